@@ -1,5 +1,7 @@
 #include "framework/driver.h"
 
+#include <algorithm>
+
 #include "framework/frame.h"
 
 namespace rothmel::driver {
@@ -11,7 +13,7 @@ bool same_owner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b)
 }
 
 // A stopper pushed behind every leaf, waiting until all of them are released.
-void build_join(const std::set<node_t*>& leaves, std::shared_ptr<stopper_t>& join)
+void build_join(const std::vector<node_t*>& leaves, std::shared_ptr<stopper_t>& join)
 {
     if (!join) join = node_pool::make_shared<stopper_t>();
     join->holders.reserve(join->holders.size() + leaves.size());
@@ -21,7 +23,7 @@ void build_join(const std::set<node_t*>& leaves, std::shared_ptr<stopper_t>& joi
     }
 }
 
-node_ptr join_or_dummy(has_push_t& target, const std::set<node_t*>& leaves)
+node_ptr join_or_dummy(has_push_t& target, const std::vector<node_t*>& leaves)
 {
     if (leaves.empty()) return target.push(nullptr);
     std::shared_ptr<stopper_t> join;
@@ -29,22 +31,46 @@ node_ptr join_or_dummy(has_push_t& target, const std::set<node_t*>& leaves)
     return join;
 }
 
-node_ptr join_always(has_push_t& target, std::set<node_t*> leaves)
+node_ptr join_always(has_push_t& target, std::vector<node_t*> leaves)
 {
     node_ptr waited;
     if (leaves.empty()) {
         waited = make_dummy();
         target.push(waited);
-        leaves.insert(waited.get());
+        leaves.push_back(waited.get());
     }
     std::shared_ptr<stopper_t> join;
     build_join(leaves, join);
     return join;
 }
 
+// Serials of walks; 64 bits do not wrap in the life of a process.
+std::uint64_t last_walk_serial = 0;
+
 }  // namespace
 
 // --- Nodes ------------------------------------------------------------------------------------
+
+leaf_walk_t::leaf_walk_t() : met_(2 * ++last_walk_serial) {}
+
+bool leaf_walk_t::enter(node_t& node, bool selected)
+{
+    if (node.walk_mark == met_ + 1 || (node.walk_mark == met_ && !selected)) return false;
+    if (node.walk_mark != met_) ++visited;
+    node.walk_mark = selected ? met_ + 1 : met_;
+    return true;
+}
+
+void leaf_walk_t::select(node_t& node)
+{
+    node.walk_mark = met_ + 1;
+}
+
+bool node_t::selects(std::int64_t key, const std::vector<std::int64_t>& keys)
+{
+    if (key == kEveryKey) return true;
+    return key != kUnbound && std::find(keys.begin(), keys.end(), key) != keys.end();
+}
 
 node_t::~node_t()
 {
@@ -56,6 +82,7 @@ node_ptr node_t::push(node_ptr node)
     if (!node) return push(make_dummy());
     if (!finished) {
         followers.push_back(node);
+        if (const auto engine = graph.lock()) engine->adopt(*node);
         return node;
     }
     if (auto engine = owner.lock()) return engine->start_or_dummy(std::move(node));
@@ -64,30 +91,30 @@ node_ptr node_t::push(node_ptr node)
 
 node_ptr node_t::join_with(const predicate_t& predicate)
 {
-    std::set<node_t*> visited, leaves;
-    gather_leaves_if(predicate, false, visited, leaves);
-    return join_always(*this, std::move(leaves));
+    leaf_walk_t walk;
+    gather_leaves_if(predicate, false, walk);
+    return join_always(*this, std::move(walk.leaves));
 }
 
 node_ptr node_t::collect_with(const predicate_t& predicate)
 {
-    std::set<node_t*> visited, leaves;
-    gather_leaves_if(predicate, false, visited, leaves);
-    return join_or_dummy(*this, leaves);
+    leaf_walk_t walk;
+    gather_leaves_if(predicate, false, walk);
+    return join_or_dummy(*this, walk.leaves);
 }
 
 node_ptr node_t::join()
 {
-    std::set<node_t*> visited, leaves;
-    gather_leaves(visited, leaves);
-    return join_always(*this, std::move(leaves));
+    leaf_walk_t walk;
+    gather_leaves(walk);
+    return join_always(*this, std::move(walk.leaves));
 }
 
 node_ptr node_t::collect()
 {
-    std::set<node_t*> visited, leaves;
-    gather_leaves(visited, leaves);
-    return join_or_dummy(*this, leaves);
+    leaf_walk_t walk;
+    gather_leaves(walk);
+    return join_or_dummy(*this, walk.leaves);
 }
 
 void node_t::finish()
@@ -100,6 +127,10 @@ void node_t::finish_impl(bool drive)
 {
     if (!finished) {
         finished = true;
+        if (filed_key != kUnbound) {
+            if (const auto engine = graph.lock()) engine->unfile(*this);
+            filed_key = kUnbound;
+        }
         if (const auto engine = owner.lock()) {
             if (has_on_drive_t* driven = drive_facet()) engine->drivers.remove(driven);
             engine->running.remove(this);
@@ -126,36 +157,39 @@ void node_t::start(detail::container_t& engine)
     if (started) return;
     started = true;
     owner = engine.weak_from_this();
+    engine.adopt(*this);
     const node_ptr self = shared_from_this();
     if (has_on_drive_t* driven = drive_facet()) engine.drivers.enter(std::shared_ptr<has_on_drive_t>(self, driven));
     engine.enter_running(self);
     on_start();
 }
 
-void node_t::gather_leaves(std::set<node_t*>& visited, std::set<node_t*>& leaves)
+void node_t::gather_leaves(leaf_walk_t& walk)
 {
-    if (!visited.insert(this).second) return;
+    if (!walk.first_visit(*this)) return;
     bool hasFollower = false;
     for (const node_ptr& follower : followers) {
         if (!follower) continue;
         hasFollower = true;
-        follower->gather_leaves(visited, leaves);
+        follower->gather_leaves(walk);
     }
-    if (!hasFollower) leaves.insert(this);
+    if (!hasFollower) walk.leaves.push_back(this);
 }
 
-void node_t::gather_leaves_if(const predicate_t& predicate, bool accepted, std::set<node_t*>& visited,
-                              std::set<node_t*>& leaves)
+void node_t::gather_leaves_if(const predicate_t& predicate, bool accepted, leaf_walk_t& walk)
 {
-    if (!visited.insert(this).second) return;
-    if (!accepted) accepted = predicate(*this);
+    if (!walk.enter(*this, accepted)) return;
+    if (!accepted && predicate(*this)) {
+        accepted = true;
+        walk.select(*this);
+    }
     bool hasFollower = false;
     for (const node_ptr& follower : followers) {
         if (!follower) continue;
         hasFollower = true;
-        follower->gather_leaves_if(predicate, accepted, visited, leaves);
+        follower->gather_leaves_if(predicate, accepted, walk);
     }
-    if (!hasFollower && accepted) leaves.insert(this);
+    if (!hasFollower && accepted) walk.leaves.push_back(this);
 }
 
 bool stopper_t::try_release()
@@ -204,16 +238,68 @@ bool container_t::is_empty()
     return !running.has_live_entry();
 }
 
-void container_t::gather(const predicate_t* predicate, std::set<driver::node_t*>& leaves)
+void container_t::gather(const predicate_t* predicate, leaf_walk_t& walk)
 {
-    std::set<driver::node_t*> visited;
     running.pass([&](driver::node_t& node) {
         if (predicate != nullptr) {
-            node.gather_leaves_if(*predicate, false, visited, leaves);
+            node.gather_leaves_if(*predicate, false, walk);
         } else {
-            node.gather_leaves(visited, leaves);
+            node.gather_leaves(walk);
         }
     });
+}
+
+void container_t::gather_bound(const std::vector<std::int64_t>& keys, leaf_walk_t& walk)
+{
+    if (shares_graphs) {
+        const predicate_t selected = [&keys](driver::node_t& node) {
+            return !node.finished && driver::node_t::selects(node.selection_key(), keys);
+        };
+        gather(&selected, walk);
+        return;
+    }
+    const auto walk_key = [&](std::int64_t key) {
+        const auto found = filed.find(key);
+        if (found == filed.end()) return;
+        for (driver::node_t* node : found->second) node->gather_leaves(walk);
+    };
+    for (const std::int64_t key : keys)
+        if (key != driver::node_t::kEveryKey && key != driver::node_t::kUnbound) walk_key(key);
+    walk_key(driver::node_t::kEveryKey);
+}
+
+void container_t::adopt(driver::node_t& node)
+{
+    if (const auto held = node.graph.lock()) {
+        if (held.get() == this) return;
+        // Two engines' graphs joined: the files of neither tell the whole of their graphs.
+        held->shares_graphs = true;
+        shares_graphs = true;
+        return;
+    }
+    node.graph = weak_from_this();
+    if (!node.finished) {
+        const std::int64_t key = node.selection_key();
+        if (key != driver::node_t::kUnbound) {
+            filed[key].push_back(&node);
+            node.filed_key = key;
+        }
+    }
+    for (const node_ptr& follower : node.followers)
+        if (follower) adopt(*follower);
+}
+
+void container_t::unfile(driver::node_t& node)
+{
+    const auto found = filed.find(node.filed_key);
+    if (found == filed.end()) return;
+    std::vector<driver::node_t*>& nodes = found->second;
+    const auto at = std::find(nodes.begin(), nodes.end(), &node);
+    if (at != nodes.end()) {
+        *at = nodes.back();
+        nodes.pop_back();
+    }
+    if (nodes.empty()) filed.erase(found);
 }
 
 }  // namespace detail
@@ -239,30 +325,37 @@ node_ptr container_t::push(node_ptr node)
 
 node_ptr container_t::join_with(const predicate_t& predicate)
 {
-    std::set<node_t*> leaves;
-    engine->gather(&predicate, leaves);
-    return join_always(*this, std::move(leaves));
+    leaf_walk_t walk;
+    engine->gather(&predicate, walk);
+    return join_always(*this, std::move(walk.leaves));
 }
 
 node_ptr container_t::collect_with(const predicate_t& predicate)
 {
-    std::set<node_t*> leaves;
-    engine->gather(&predicate, leaves);
-    return join_or_dummy(*this, leaves);
+    leaf_walk_t walk;
+    engine->gather(&predicate, walk);
+    return join_or_dummy(*this, walk.leaves);
 }
 
 node_ptr container_t::join()
 {
-    std::set<node_t*> leaves;
-    engine->gather(nullptr, leaves);
-    return join_always(*this, std::move(leaves));
+    leaf_walk_t walk;
+    engine->gather(nullptr, walk);
+    return join_always(*this, std::move(walk.leaves));
 }
 
 node_ptr container_t::collect()
 {
-    std::set<node_t*> leaves;
-    engine->gather(nullptr, leaves);
-    return join_or_dummy(*this, leaves);
+    leaf_walk_t walk;
+    engine->gather(nullptr, walk);
+    return join_or_dummy(*this, walk.leaves);
+}
+
+node_ptr container_t::collect_bound(const std::vector<std::int64_t>& keys)
+{
+    leaf_walk_t walk;
+    engine->gather_bound(keys, walk);
+    return join_or_dummy(*this, walk.leaves);
 }
 
 bool container_t::drive_once(double step)

@@ -6,9 +6,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
-#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/node_families.h"
@@ -49,6 +50,28 @@ namespace detail {
 class container_t;
 }
 
+// One walk over node graphs: it stamps each node it meets with a serial of its own, so that a
+// node reached twice is visited once and each leaf is listed once. A selecting walk goes on
+// through a node met before only when it now comes on a selected path and first came on none,
+// so what it selects does not hang on the order of the graphs. Walks do not nest.
+class leaf_walk_t {
+public:
+    leaf_walk_t();
+    // True when the node is to be walked: never met, or met only off selected paths and now
+    // reached on one.
+    bool enter(node_t& node, bool selected);
+    // Marks a node met off selected paths as selected itself.
+    void select(node_t& node);
+    // The same for walks that select everything.
+    bool first_visit(node_t& node) { return enter(node, true); }
+
+    std::vector<node_t*> leaves;
+    std::size_t visited = 0;
+
+private:
+    std::uint64_t met_;  // the mark of nodes met on no selected path; one more: on a selected one
+};
+
 class node_t : public has_push_t, public noncopyable, public std::enable_shared_from_this<node_t> {
 public:
     node_t() = default;
@@ -68,17 +91,31 @@ public:
     // Enters the node into the scheduler's running list (once) and calls on_start.
     void start(detail::container_t& engine);
 
-    void gather_leaves(std::set<node_t*>& visited, std::set<node_t*>& leaves);
-    void gather_leaves_if(const predicate_t& predicate, bool accepted, std::set<node_t*>& visited,
-                          std::set<node_t*>& leaves);
+    void gather_leaves(leaf_walk_t& walk);
+    // Leaves below a node the predicate accepts; nodes below an accepted one are not asked.
+    void gather_leaves_if(const predicate_t& predicate, bool accepted, leaf_walk_t& walk);
+
+    // What selecting predicates read instead of casting: the key the node is bound to (the
+    // presentation binds its commands to units), kUnbound, or kEveryKey for nodes that every
+    // selection takes.
+    static constexpr std::int64_t kUnbound = std::numeric_limits<std::int64_t>::min();
+    static constexpr std::int64_t kEveryKey = std::numeric_limits<std::int64_t>::max();
+    virtual std::int64_t selection_key() const { return kUnbound; }
+    // Whether a node of that key is selected by the keys.
+    static bool selects(std::int64_t key, const std::vector<std::int64_t>& keys);
 
     // The node's drive calls: none but for driven_node_t.
     virtual has_on_drive_t* drive_facet() { return nullptr; }
 
     std::weak_ptr<detail::container_t> owner;
+    // The engine whose running graphs reach the node, from the push that brought it there; the
+    // key the node is filed under there while unfinished (kUnbound: not filed).
+    std::weak_ptr<detail::container_t> graph;
+    std::int64_t filed_key = kUnbound;
     std::vector<node_ptr, node_pool::allocator_t<node_ptr>> followers;
     bool started = false;
     bool finished = false;
+    std::uint64_t walk_mark = 0;  // what the last walk that met the node stamped on it
 
 protected:
     virtual void on_start() {}
@@ -123,11 +160,22 @@ public:
     // True when the running list holds no node; drops null entries from its front when idle.
     bool is_empty();
     // Gathers the leaves of every running graph.
-    void gather(const predicate_t* predicate, std::set<driver::node_t*>& leaves);
+    void gather(const predicate_t* predicate, leaf_walk_t& walk);
+    // Gathers the leaves below the unfinished nodes of the keys (and of every key) in the running
+    // graphs: from the nodes filed under them, or by walking every graph once graphs of another
+    // engine were joined to these.
+    void gather_bound(const std::vector<std::int64_t>& keys, leaf_walk_t& walk);
+    // Brings the node and what follows it into this engine's graphs, filing bound nodes.
+    void adopt(driver::node_t& node);
+    void unfile(driver::node_t& node);
 
     driver::container_t* owner;
     ptr_container::container_t<driver::node_t, ptr_container::none_key, std::shared_ptr<driver::node_t>> running;
     ptr_container::container_t<has_on_drive_t> drivers;
+    // The unfinished bound nodes of the running graphs, by key: where each unit's work ends is
+    // kept as its commands are pushed, not searched for.
+    std::unordered_map<std::int64_t, std::vector<driver::node_t*>> filed;
+    bool shares_graphs = false;
     bool became_empty = false;
 
 private:
@@ -150,6 +198,9 @@ public:
     node_ptr collect_with(const predicate_t& predicate) override;
     node_ptr join() override;
     node_ptr collect() override;
+    // As collect_with, selecting the unfinished nodes bound to any of the keys and those that
+    // every selection takes, without walking graphs that hold none.
+    node_ptr collect_bound(const std::vector<std::int64_t>& keys);
 
     // Runs one drive pass with a frame record of the given step; true while a node still runs.
     bool drive_once(double step);

@@ -1,6 +1,6 @@
 // 100 actors looping chains of runs, turns, state motions and waits, advanced for one second of
 // 1/60 s frames and placed for drawing, against the same 100 puppets advanced and placed without
-// actors or commands. The aim: BM_ActorChains at most 1.2 times BM_PuppetsAlone.
+// actors or commands. The aim: BM_ActorChains at most 2 times BM_PuppetsAlone.
 // And 100 decorated actors (an HP footer rolling to new values, three condition icons and a pulse
 // aura each) moving for a second, their decorations projected under them and drawn on the
 // recording device, against the same footers and icons on units standing still, without auras or

@@ -109,39 +109,8 @@ bool is_actor(driver::node_t& node, unit_id_t unit)
 {
     if (node.finished)
         return false;
-    if (dynamic_cast<odd_t*>(&node) != nullptr)
-        return true;
-    if (const auto* bound = dynamic_cast<has_actor_t*>(&node))
-        return bound->unit == unit;
-    if (const auto* many = dynamic_cast<has_actors_t*>(&node))
-        return std::binary_search(many->units.begin(), many->units.end(), unit);
-    return false;
-}
-
-bool is_actors(driver::node_t& node, const std::vector<unit_id_t>& sorted_units)
-{
-    if (node.finished)
-        return false;
-    if (dynamic_cast<odd_t*>(&node) != nullptr)
-        return true;
-    if (const auto* bound = dynamic_cast<has_actor_t*>(&node))
-        return std::binary_search(sorted_units.begin(), sorted_units.end(), bound->unit);
-    if (const auto* many = dynamic_cast<has_actors_t*>(&node))
-        return std::any_of(many->units.begin(), many->units.end(), [&](unit_id_t id) {
-            return std::binary_search(sorted_units.begin(), sorted_units.end(), id);
-        });
-    return false;
-}
-
-driver::predicate_t actor_predicate(unit_id_t unit)
-{
-    return [unit](driver::node_t& node) { return is_actor(node, unit); };
-}
-
-driver::predicate_t actors_predicate(std::vector<unit_id_t> units)
-{
-    std::sort(units.begin(), units.end());
-    return [units = std::move(units)](driver::node_t& node) { return is_actors(node, units); };
+    const std::int64_t key = node.selection_key();
+    return key == unit || key == driver::node_t::kEveryKey;
 }
 
 std::shared_ptr<callback_t> make_callback(implement_t* implement, std::function<void()> function)

@@ -37,12 +37,6 @@ public:
     unit_id_t unit;
 };
 
-class has_actors_t {
-public:
-    virtual ~has_actors_t() = default;
-    std::vector<unit_id_t> units;  // sorted
-};
-
 class command_t : public driver::node_t {
 public:
     explicit command_t(implement_t* implement) : implement(implement) {}
@@ -70,6 +64,7 @@ public:
     {
     }
     std::function<void(actor_t&)> function;
+    std::int64_t selection_key() const override { return unit; }
 
 protected:
     void on_start() override;
@@ -101,6 +96,7 @@ public:
     }
 
     void advance(core::frame_t& frame) final;
+    std::int64_t selection_key() const final { return unit; }
 
 protected:
     void on_start() override;
@@ -116,11 +112,9 @@ protected:
     std::weak_ptr<actor_t> actor_;
 };
 
-// Selects the unfinished commands of a unit (and every unfinished odd wait).
+// Selects the unfinished commands of a unit (and every unfinished odd wait); the containers'
+// collect_bound selects the same by the unit ids as keys.
 bool is_actor(driver::node_t& node, unit_id_t unit);
-bool is_actors(driver::node_t& node, const std::vector<unit_id_t>& sorted_units);
-driver::predicate_t actor_predicate(unit_id_t unit);
-driver::predicate_t actors_predicate(std::vector<unit_id_t> units);
 
 std::shared_ptr<callback_t> make_callback(implement_t* implement, std::function<void()> function);
 std::shared_ptr<actor_callback_t> make_actor_callback(implement_t* implement, unit_id_t unit,

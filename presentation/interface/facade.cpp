@@ -694,14 +694,14 @@ bool interface_t::is_actor_hidden(unit_id_t unit) const
 
 namespace {
 
-bool selects_any(driver::node_t& node, unit_id_t unit, std::set<driver::node_t*>& visited)
+bool selects_any(driver::node_t& node, unit_id_t unit, driver::leaf_walk_t& walk)
 {
-    if (!visited.insert(&node).second)
+    if (!walk.first_visit(node))
         return false;
     if (is_actor(node, unit))
         return true;
     for (const driver::node_ptr& follower : node.followers)
-        if (follower && selects_any(*follower, unit, visited))
+        if (follower && selects_any(*follower, unit, walk))
             return true;
     return false;
 }
@@ -713,9 +713,9 @@ bool interface_t::is_actor_busy(unit_id_t unit) const
     if (!raw_->find_actor(unit))
         return false;
     bool busy = false;
-    std::set<driver::node_t*> visited;
+    driver::leaf_walk_t walk;
     for (driver::container_t* container : {raw_->front.get(), raw_->back.get()})
-        container->engine->running.pass([&](driver::node_t& node) { busy = busy || selects_any(node, unit, visited); });
+        container->engine->running.pass([&](driver::node_t& node) { busy = busy || selects_any(node, unit, walk); });
     return busy;
 }
 

@@ -31,6 +31,7 @@ public:
 class odd_t final : public wait_watch_t {
 public:
     using wait_watch_t::wait_watch_t;
+    std::int64_t selection_key() const override { return kEveryKey; }
 };
 
 class waits_watch_t final : public sustained_command_t {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +22,21 @@ struct step_t : driver::node_t {
     std::string name;
 };
 
+// A step bound to a key, as the presentation binds its commands to units.
+struct keyed_t : step_t {
+    keyed_t(std::vector<std::string>& log, std::int64_t key) : step_t(log, "keyed"), key(key) {}
+    std::int64_t selection_key() const override { return key; }
+    std::int64_t key;
+};
+
+std::set<driver::node_t*> leaf_set(const driver::leaf_walk_t& walk)
+{
+    return {walk.leaves.begin(), walk.leaves.end()};
+}
+
 struct driver_fixture : ::testing::Test {
     std::shared_ptr<step_t> step(const std::string& name) { return std::make_shared<step_t>(log, name); }
+    std::shared_ptr<keyed_t> keyed(std::int64_t key) { return std::make_shared<keyed_t>(log, key); }
     // One frame of the scheduler.
     void frame() { advancers.advance_all(record); }
 
@@ -186,20 +202,125 @@ TEST_F(driver_fixture, GraphGatheringVisitsSharedNodesOnceAndHonoursThePredicate
     a->push(c);
     b->push(d);
     c->push(d);
-    std::set<driver::node_t*> visited, leaves;
-    a->gather_leaves(visited, leaves);
-    EXPECT_EQ(leaves, (std::set<driver::node_t*>{d.get()}));
-    EXPECT_EQ(visited.size(), 4u);
+    driver::leaf_walk_t walk;
+    a->gather_leaves(walk);
+    EXPECT_EQ(walk.leaves, (std::vector<driver::node_t*>{d.get()}));
+    EXPECT_EQ(walk.visited, 4u);
 
     auto e = step("e");
     b->push(e);
     int asked = 0;
-    std::set<driver::node_t*> visited2, selected;
+    driver::leaf_walk_t selecting;
     a->gather_leaves_if([&](driver::node_t& node) {
         ++asked;
         return &node == b.get();
-    }, false, visited2, selected);
+    }, false, selecting);
     // Only leaves below the accepted node b count; nodes below b are not asked again.
-    EXPECT_EQ(selected, (std::set<driver::node_t*>{d.get(), e.get()}));
+    EXPECT_EQ(leaf_set(selecting), (std::set<driver::node_t*>{d.get(), e.get()}));
     EXPECT_EQ(asked, 3);  // a, b and c; d and e sit below the accepted b
+}
+
+TEST_F(driver_fixture, ASharedNodeMetFirstOffTheSelectedPathIsStillSelectedBelowTheAcceptedOne)
+{
+    // a -> b -> d, a -> c -> d with c accepted: the walk meets d through b first.
+    auto a = step("a"), b = step("b"), c = step("c"), d = step("d");
+    a->push(b);
+    a->push(c);
+    b->push(d);
+    c->push(d);
+    driver::leaf_walk_t walk;
+    a->gather_leaves_if([&](driver::node_t& node) { return &node == c.get(); }, false, walk);
+    EXPECT_EQ(walk.leaves, (std::vector<driver::node_t*>{d.get()}));
+    EXPECT_EQ(walk.visited, 4u);
+}
+
+// The leaves below the nodes of some keys, from the nodes filed as they were pushed, against a
+// walk of every running graph that asks each node, over random graphs: chains built loose and
+// pushed whole, nodes pushed behind running, queued and finished ones, joins behind several
+// leaves, finishes in any order.
+TEST_F(driver_fixture, BoundLeavesFromTheFilesMatchAWalkOfEveryGraph)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::shared_ptr<driver::node_t>> nodes;
+        const auto make = [&]() -> std::shared_ptr<driver::node_t> {
+            const int kind = pick(5);
+            if (kind == 0) return keyed(driver::node_t::kEveryKey);
+            if (kind <= 2) return keyed(1 + pick(3));
+            return step("plain");
+        };
+        for (int op = 0; op < 40; ++op) {
+            const int what = pick(6);
+            if (what == 0 || nodes.empty()) {
+                nodes.push_back(scheduler->push(make()));
+            } else if (what == 1) {
+                // A loose chain of two, pushed whole behind a node.
+                auto head = make();
+                head->push(make());
+                nodes.push_back(nodes[pick(static_cast<int>(nodes.size()))]->push(head));
+            } else if (what == 2) {
+                const std::vector<std::int64_t> keys{1 + pick(3)};
+                nodes.push_back(scheduler->collect_bound(keys));
+            } else if (what == 3) {
+                nodes[pick(static_cast<int>(nodes.size()))]->finish();
+            } else {
+                nodes.push_back(nodes[pick(static_cast<int>(nodes.size()))]->push(make()));
+            }
+        }
+        for (const std::vector<std::int64_t>& keys : {std::vector<std::int64_t>{1}, {2, 3}, {4}}) {
+            driver::leaf_walk_t filed, walked;
+            scheduler->engine->gather_bound(keys, filed);
+            const driver::predicate_t selected = [&](driver::node_t& node) {
+                return !node.finished && driver::node_t::selects(node.selection_key(), keys);
+            };
+            scheduler->engine->gather(&selected, walked);
+            EXPECT_EQ(leaf_set(filed), leaf_set(walked));
+            EXPECT_EQ(filed.leaves.size(), leaf_set(filed).size());
+        }
+        for (const auto& node : nodes) node->finish();
+        frame();
+    }
+}
+
+TEST_F(driver_fixture, BoundCollectWaitsForTheKeysWorkQueuedBehindOtherWork)
+{
+    auto other = step("other");
+    scheduler->push(other);
+    auto mine = keyed(1);
+    auto after_mine = step("after mine");
+    mine->push(after_mine);
+    other->push(mine);  // queued, not started
+    auto beside = keyed(2);
+    scheduler->push(beside);
+    auto tail = std::dynamic_pointer_cast<driver::stopper_t>(scheduler->collect_bound({1}));
+    ASSERT_TRUE(tail);
+    ASSERT_EQ(tail->holders.size(), 1u);
+    EXPECT_EQ(tail->holders.front().lock().get(), after_mine.get());
+
+    // Once the key's work has finished, nothing of it is selected: a dummy stands in.
+    other->finish();
+    mine->finish();
+    after_mine->finish();
+    EXPECT_NE(std::dynamic_pointer_cast<driver::dummy_t>(scheduler->collect_bound({1})), nullptr);
+}
+
+TEST_F(driver_fixture, BoundCollectWalksEveryGraphOnceTwoEnginesGraphsJoin)
+{
+    advancer::container_t others;
+    auto second = driver::container_t::create(0, others);
+    auto here = keyed(1);
+    scheduler->push(here);
+    auto there = step("there");
+    second->push(there);
+    auto shared = step("shared");
+    there->push(shared);
+    here->push(shared);  // reached from both engines' graphs
+    auto tail = std::dynamic_pointer_cast<driver::stopper_t>(scheduler->collect_bound({1}));
+    ASSERT_TRUE(tail);
+    ASSERT_EQ(tail->holders.size(), 1u);
+    EXPECT_EQ(tail->holders.front().lock().get(), shared.get());
+    EXPECT_TRUE(scheduler->engine->shares_graphs);
+    EXPECT_TRUE(second->engine->shares_graphs);
 }
