@@ -122,6 +122,7 @@ void main_t::end_driver()
     grid_overlay.clear();
     attack_preview.marker.reset();
     hover.marker.reset();
+    drop_hover_markers();
     suicide();
 }
 

@@ -132,6 +132,22 @@ struct hover_t {
     // The outline of the preview's cells on the floor while the player has control.
     std::shared_ptr<void> marker;
     stratum::both_edge_t marked_rect{};
+    // The hover markers while the player has control and the pointer is on the field: the
+    // hovered cell's outline, and the way from the player toward it (kind 3) or none (kind 2:
+    // the pointer on the player). Kind 0 while none is shown.
+    std::vector<std::shared_ptr<void>> cell_markers;
+    std::int32_t marker_kind = 0;
+    // The pointer on the screen when the player last turned; unset until the pointer is first
+    // seen, so that a pointer resting where it was turns nobody.
+    static constexpr float kUnsetPointer = -1.0f;
+    float pointer_x = kUnsetPointer;
+    float pointer_y = kUnsetPointer;
+};
+
+// What the facing reader gives: a direction (-1 none), and whether the pointer gave it.
+struct facing_result_t {
+    std::int32_t value = -1;
+    bool from_pointer = false;
 };
 
 // Opens the camp over the running battle: command 1 its command menu, 10 the shortcut list of a
@@ -259,8 +275,9 @@ public:
     void note_turn_started(std::int32_t kind);
     // Takes the frame's input (with the accept sound when asked) and runs the end checks.
     void accept_input(driver_input_t& in, bool with_sound);
-    // Turns the player in place without spending a turn.
-    void face(std::int32_t direction);
+    // Turns the player in place without spending a turn; the pointer's position is noted either
+    // way. Turned by the pointer, the range preview is worked out again.
+    void face(std::int32_t direction, bool from_pointer = false);
     // The camp over the battle (command 1 the command menu, 10 a shortcut slot's list); the
     // driver waits while it lives. False, with the refusal sound, when nothing opened.
     bool open_camp_with(driver_input_t& in, std::int32_t command, std::int32_t argument);
@@ -289,6 +306,12 @@ public:
     void update_range_preview();
     void show_range_preview();
     hover_t hover;
+    // The hovered cell's markers; the pointer moved over the field turns the player toward that
+    // cell. Without control, a decided battle or the pointer off the field, none is shown.
+    void refresh_hover_markers();
+    // No directional marker was shown at the last refresh: the facing reader may then turn the
+    // player by the pointer's way within the player's own cell.
+    bool hover_dirty = false;
 
     // The aim aids on the floor: with the facing key held the grid and the rays of the player's
     // facing, with the diagonal key held the grid and the diagonal rays, and the cells the basic
@@ -377,8 +400,16 @@ private:
     // A press of the facing key (or of the fourth pointer button while facing): the direction of
     // the first unit the basic attack reaches, clockwise from the one after the facing, or of the
     // nearest when one stands in every direction; -1 for none. Enemies are looked for first, then
-    // free targets, then allies. Takes the press either way.
-    std::int32_t read_facing();
+    // free targets, then allies. Takes the press either way. Without a press, the pointer moved
+    // over the player's own cell gives its way from the player's middle.
+    facing_result_t read_facing();
+    std::int32_t facing_target();
+    // Whether the pointer left the place it had when the player last turned; the first sight of
+    // it is only noted.
+    bool pointer_moved_since_turn();
+    bool pointer_moved_since_facing_read(float previous_x, float previous_y) const;
+    // The hover markers go, until the next refresh shows them again.
+    void drop_hover_markers();
     bool take_buffered_confirm();
     // A direction pressed while busy, tapped and let go before the driver could take it; taken
     // once, and only while fresh.

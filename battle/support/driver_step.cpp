@@ -61,8 +61,9 @@ void main_t::input(core::frame_t& frame)
         store_due_resume_point();
     if (!accepted)
         face_by_direction_keys(in);
-    if (const std::int32_t facing = read_facing(); facing != -1)
-        face(facing);
+    if (const facing_result_t facing = read_facing(); facing.value != -1)
+        face(facing.value, facing.from_pointer);
+    refresh_hover_markers();
     replay_menu_presses(in);
     step_log_view(in);
     step_help_and_radar(in);

@@ -50,12 +50,40 @@ float step_distance_to_unit(stratum::horizontal_t from, std::int32_t direction, 
     return std::sqrt(dx * dx + dz * dz);
 }
 
-std::int32_t main_t::read_facing()
+facing_result_t main_t::read_facing()
 {
     const press_t press = facing_press;
     facing_press = {};
-    if (!in_control || !undecided || !press.pressed)
-        return -1;
+    const float previous_x = cursor.prev_screen_x;
+    const float previous_y = cursor.prev_screen_y;
+    cursor.prev_screen_x = cursor.screen_x;
+    cursor.prev_screen_y = cursor.screen_y;
+    if (!in_control || !undecided)
+        return {};
+    if (press.pressed)
+        if (const std::int32_t found = facing_target(); found != -1) {
+            // The found unit's preview is worked out afresh; the pointer's markers wait for the
+            // next refresh.
+            drop_hover_markers();
+            hover.last_x = kNoCursorCell;
+            hover.last_z = kNoCursorCell;
+            return {found, false};
+        }
+    const std::int32_t way = cursor.direction;
+    if (way == -1 || !pointer_moved_since_facing_read(previous_x, previous_y) || hover.marker_kind == 0 ||
+        !hover_dirty || (diagonal_held && way % 2 == 0))
+        return {};
+    return {way, true};
+}
+
+bool main_t::pointer_moved_since_facing_read(float previous_x, float previous_y) const
+{
+    // A NaN on either side counts as a move.
+    return !(cursor.screen_x == previous_x) || !(cursor.screen_y == previous_y);
+}
+
+std::int32_t main_t::facing_target()
+{
     const std::shared_ptr<unit::player_unit_t> player = system->active_player();
     if (!player || player->own_set_contains(kNoAutoFacingPassive))
         return -1;

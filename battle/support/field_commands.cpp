@@ -263,13 +263,20 @@ void main_t::accept_input(driver_input_t& in, bool with_sound)
     end_checks(in);
 }
 
-void main_t::face(std::int32_t direction)
+void main_t::face(std::int32_t direction, bool from_pointer)
 {
     last_step_time = GetElapsedSeconds();
+    // The pointer has been taken into account where it is now.
+    hover.pointer_x = cursor.screen_x;
+    hover.pointer_y = cursor.screen_y;
+    if (from_pointer)
+        hover.last_x = kNoCursorCell;
     const std::shared_ptr<unit::player_unit_t> player = system->active_player();
     if (!player || !valid_direction(direction) || player->dir == direction)
         return;
     player->dir = direction;
+    if (from_pointer)
+        DebugPrintf("battle: the pointer turns the player to %d", static_cast<int>(direction));
     // The range preview reaches the way the player faces.
     hover.last_x = kNoCursorCell;
     refresh_direction_guide();

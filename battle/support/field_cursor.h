@@ -38,6 +38,9 @@ struct field_cursor_t {
     // Radians clockwise from north; NaN for no offset. Direction 0-7, -1 for none.
     float angle = kNone;
     std::int32_t direction = -1;
+    // The pointer at the facing reader's previous read.
+    float prev_screen_x = kNone;
+    float prev_screen_y = kNone;
     // The pointer belongs to the game window; or it lies on the logical screen at all.
     bool captured = false;
     bool over_field = false;

@@ -9,8 +9,9 @@
 // frames of the devices through the battle driver's own step over a presentation of its own: per
 // frame the keys down now and before, the held direction, the pointer buttons now and before, the
 // wheel's notches and the floor cell the pointer hovers (clicks kept while busy, the range
-// preview of that cell), over a floor laid with an item of every kind and a trap of every kind
-// near the player; the presentation plays a frame after each step.
+// preview of that cell, its hover markers with the pointer moving as the cell changes), over a
+// floor laid with an item of every kind and a trap of every kind near the player; the
+// presentation plays a frame after each step.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -289,7 +290,8 @@ void lay_floor_objects(battle::system_t& battle, const stratum::floor_t& floor)
 // direction byte (0 to 7 held, else none), a pointer byte (buttons down now, and before in the
 // high half), a wheel byte (signed notches) and the hovered cell (two signed bytes, x and z; an x
 // of -128 leaves the pointer off the field). The cursor the step works out from the camera is
-// replaced by that cell before the step and again for the range preview after it.
+// replaced by that cell before the step and again for the range preview and the hover markers
+// after it.
 void run_frames(battle::test::turn_driver_t& driver, tail_t& tail)
 {
     const stratum::floor_t* floor = driver.battle.floor();
@@ -334,6 +336,8 @@ void run_frames(battle::test::turn_driver_t& driver, tail_t& tail)
             main->cursor.over_field = cell_x != std::numeric_limits<std::int8_t>::min();
             main->cursor.x = main->cursor.over_field ? cell_x : battle::kNoCursorCell;
             main->cursor.z = main->cursor.over_field ? cell_z : battle::kNoCursorCell;
+            main->cursor.screen_x = static_cast<float>(cell_x);
+            main->cursor.screen_y = static_cast<float>(cell_z);
         };
         hover();
         core::frame_t step;
@@ -344,6 +348,7 @@ void run_frames(battle::test::turn_driver_t& driver, tail_t& tail)
             hover();
             main->update_range_preview();
             main->show_range_preview();
+            main->refresh_hover_markers();
         }
         advance_presentation(*core);
     }

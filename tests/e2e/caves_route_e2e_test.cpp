@@ -355,6 +355,72 @@ TEST(CavesAimAids, PointingAtTheHeroOutlinesHisCellInSkyBlue)
     EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
 }
 
+// Pale grey pixels (the hovered cell's white outline, blended over the dark floor) in the square
+// of half side `around` about a point.
+std::size_t PaleGreyPixelsNear(const rothmel::image::image_t& p, int x, int y, int around)
+{
+    const int width = static_cast<int>(p.info.width), height = static_cast<int>(p.info.height);
+    std::size_t n = 0;
+    for (int py = std::max(0, y - around); py < std::min(height, y + around); ++py)
+        for (int px = std::max(0, x - around); px < std::min(width, x + around); ++px) {
+            const std::size_t at = (static_cast<std::size_t>(py) * p.info.width + static_cast<std::size_t>(px)) * 4;
+            const int b = p.data[at], g = p.data[at + 1], r = p.data[at + 2];
+            n += (std::min({r, g, b}) > 110 && std::max({r, g, b}) - std::min({r, g, b}) < 40) ? 1 : 0;
+        }
+    return n;
+}
+
+// The pointer moved over the floor turns the hero toward the cell under it, without a turn
+// passing, and that cell is outlined in white; at rest, the pointer turns him no more.
+TEST(CavesAimAids, MovingThePointerTurnsTheHeroTowardTheHoveredCellAndOutlinesIt)
+{
+    constexpr const char* kTurned = "battle: the pointer turns the player to ";
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"}}, "caves-pointer");
+    const std::string window = WaitForBattleControl(home, "caves:1");
+    ASSERT_FALSE(window.empty()) << game.output() << BattleLogLines(home);
+    ASSERT_TRUE(MovePointer(window, 5, 5));
+    const rothmel::image::image_t first = WindowPicture(window);
+    ASSERT_GT(first.info.width, 0u);
+    const int width = static_cast<int>(first.info.width), height = static_cast<int>(first.info.height);
+    // Beside the hero, where the camera keeps him, then beyond him the other way, then ahead.
+    const int row = height * 55 / 100;
+    const int west_x = width / 2 - width / 4, east_x = width / 2 + width / 4;
+    const int around = height / 12;
+    const std::size_t white_aside = PaleGreyPixelsNear(WindowPicture(window), west_x, row, around);
+    ASSERT_TRUE(MovePointer(window, east_x, row));
+    WaitUntil(2s, [&] { return CountLogged(home, (std::string(kTurned) + "2").c_str()) > 0; });
+    const std::size_t turns_before = CountLogged(home, "battle: the player steps to");
+    struct aim_t {
+        int x, y;
+        const char* way;
+    };
+    for (const aim_t aim : {aim_t{west_x, row, "6"}, aim_t{width / 2, height * 30 / 100, "0"}, aim_t{east_x, row, "2"}}) {
+        const std::string line = std::string(kTurned) + aim.way;
+        const std::size_t before = CountLogged(home, line.c_str());
+        ASSERT_TRUE(MovePointer(window, aim.x, aim.y));
+        EXPECT_TRUE(WaitUntil(5s, [&] { return CountLogged(home, line.c_str()) > before; }))
+            << "toward " << aim.way << "\n" << BattleLogLines(home);
+    }
+    ASSERT_TRUE(MovePointer(window, west_x, row));
+    std::size_t white = 0;
+    EXPECT_TRUE(WaitForPicture(window, 20s, [&](const rothmel::image::image_t& p) {
+        white = PaleGreyPixelsNear(p, west_x, row, around);
+        return white > white_aside + 60;
+    })) << "pale grey pixels about the hovered cell: " << white << ", with the pointer aside: " << white_aside;
+    // At rest the pointer turns him no more.
+    std::this_thread::sleep_for(500ms);
+    const std::size_t resting = CountLogged(home, kTurned);
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(resting, CountLogged(home, kTurned)) << BattleLogLines(home);
+    EXPECT_EQ(turns_before, CountLogged(home, "battle: the player steps to")) << "turning takes no step";
+
+    CloseAndConfirmQuit(game, window);
+    const exit_t end = game.wait(kEndLimit);
+    EXPECT_TRUE(end.exited) << game.output();
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
+}
+
 // A click on the floor ahead made while the hero's step plays is kept: once control comes back
 // he turns toward the clicked cell and strikes. A click that lands after control came back steps
 // toward it instead, so the walk back and forth tries again.

@@ -119,6 +119,8 @@ TEST(CavesSaveAndLoad, AGameSavedOnFloorTwoLoadsBackWithTheHeroWhereItStood)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:2"}}, "caves-save");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
+    // Parked before the battle sees it, the pointer turns nobody when parked there again.
+    MovePointer(window, 5, 700);
     ASSERT_TRUE(WaitForStage(home, "caves:2", kStartLimit)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "battle: the player has control") > 0; }))
         << SaveLoadLines(home);

@@ -331,7 +331,12 @@ std::string BattleLogLines(const game_home_t& home) { return LinesWith(home, {"b
 std::string WaitForBattleControl(const game_home_t& home, const std::string& stage)
 {
     const std::string window = WaitForGameWindow(kStartLimit);
-    if (window.empty() || !WaitForStage(home, stage, kStartLimit))
+    if (window.empty())
+        return {};
+    // The pointer rests where the tests park it before the battle first sees it, so that parking
+    // it there again is no move: a pointer moved over the floor turns the hero.
+    MovePointer(window, 5, 700);
+    if (!WaitForStage(home, stage, kStartLimit))
         return {};
     const bool control = WaitUntil(std::chrono::seconds(90),
                                    [&] { return CountLogged(home, "battle: the player has control") > 0; });

@@ -208,7 +208,7 @@ std::size_t CountLogged(const game_home_t& home, const char* what);
 std::string BattleLogLines(const game_home_t& home);
 
 // The game window once the game, started on the battle's test stage, gave the player control;
-// empty when the window, the stage or the control never came.
+// empty when the window, the stage or the control never came. The pointer rests at (5, 700).
 std::string WaitForBattleControl(const game_home_t& home, const std::string& stage);
 
 // ErrorOrWarningLines without the battle's notes, once a hook, of the hooks still empty

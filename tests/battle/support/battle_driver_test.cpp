@@ -367,7 +367,9 @@ protected:
         point_at(cell);
         step();
     }
-    void point_at(stratum::horizontal_t cell)
+    // The pointer at a point of the window's middle row, over a cell the camera looks down on
+    // from above that point.
+    void point_at(stratum::horizontal_t cell, float screen_x = 640.0f)
     {
         constexpr float kCell = 5.0f;
         const float width = static_cast<float>(system_.floor()->width());
@@ -384,7 +386,7 @@ protected:
         D3DXMatrixLookAtLH(&look, &eye, &at, &up);
         D3DXMatrixPerspectiveFovLH(&projection, 0.8f, 1280.0f / 720.0f, 1.0f, 1000.0f);
         D3DXMatrixMultiply(&view.view_projection, &look, &projection);
-        input_.cursor.value = {D3DXVECTOR2{640.0f, 360.0f}, true};
+        input_.cursor.value = {D3DXVECTOR2{screen_x, 360.0f}, true};
         input_.cursor.updated_at = input_.cursor.generation;
         // The pointer rested there before this frame.
         driver_input_t rested;
@@ -529,6 +531,79 @@ TEST_F(BattleDriverClick, AClickOffTheFloorOrAnOpenBoxKeepsNothing)
     driver_->message_boxes.push_back(box);
     left_button(true, false, {3, 3});
     EXPECT_EQ(-1, driver_->buf_click.cell) << "a box clears it";
+}
+
+// The hover markers: moving the pointer over the field turns the player toward the hovered cell,
+// without spending a turn; a pointer at rest turns nobody, however the camera moves beneath it.
+TEST_F(BattleDriverClick, ThePointerMovedOverTheFieldTurnsThePlayerTowardTheHoveredCellAndAtRestNobody)
+{
+    settle();
+    player_->dir = kNorth;
+    point_at({3, 2});
+    step();
+    EXPECT_EQ(kNorth, player_->dir) << "a pointer first seen is only noted";
+    EXPECT_EQ(3, driver_->hover.marker_kind) << "the way toward the hovered cell is marked";
+    EXPECT_EQ(2u, driver_->hover.cell_markers.size());
+    point_at({2, 3});
+    step();
+    EXPECT_EQ(kNorth, player_->dir) << "the camera moved, not the pointer";
+    point_at({2, 3}, 645.0f);
+    step();
+    EXPECT_EQ(kSouth, player_->dir) << "the pointer moved: toward the hovered cell";
+    drain();
+    point_at({1, 1}, 650.0f);
+    step();
+    EXPECT_EQ(7, player_->dir) << "north-west";
+    EXPECT_EQ(0u, system_.turn.counted) << "turning spends no turn";
+    EXPECT_EQ(kLastNone, driver_->last_action);
+}
+
+// Where the pointer lies decides the markers: the player's own cell has no way (a plain marker),
+// off the field or while a turn plays there are none.
+TEST_F(BattleDriverClick, TheHoverMarkersFollowThePointerAndControl)
+{
+    settle();
+    point_at({2, 2});
+    step();
+    EXPECT_EQ(2, driver_->hover.marker_kind) << "on the player";
+    EXPECT_EQ(1u, driver_->hover.cell_markers.size());
+    point_at({kNoCursorCell, 0});
+    step();
+    EXPECT_EQ(0, driver_->hover.marker_kind) << "off the field";
+    EXPECT_TRUE(driver_->hover.cell_markers.empty());
+    point_at({3, 3});
+    step();
+    ASSERT_EQ(3, driver_->hover.marker_kind);
+    direction(kEast);
+    step();
+    direction(-1);
+    point_at({3, 3});
+    step();
+    EXPECT_FALSE(driver_->in_control);
+    EXPECT_EQ(0, driver_->hover.marker_kind) << "while the step plays";
+    EXPECT_TRUE(driver_->hover.cell_markers.empty());
+}
+
+// Within the player's own cell the pointer's way from its middle turns the player once the
+// pointer moves there; with the diagonal key held only a diagonal way does.
+TEST_F(BattleDriverClick, ThePointerMovedWithinThePlayersCellTurnsItThePointersWay)
+{
+    settle();
+    player_->dir = kNorth;
+    point_at({2, 2}, 640.0f);
+    step();
+    ASSERT_EQ(2, driver_->hover.marker_kind);
+    EXPECT_EQ(kNorth, player_->dir);
+    point_at({2, 2}, 655.0f);
+    step();
+    EXPECT_EQ(kEast, player_->dir) << "right of the middle";
+    drain();
+    keys({kDriverShift}, {kDriverShift});
+    point_at({2, 2}, 625.0f);
+    step();
+    EXPECT_EQ(kEast, player_->dir) << "west is no diagonal";
+    keys({}, {});
+    EXPECT_EQ(0u, system_.turn.counted);
 }
 
 // The quick-command keys (Insert, Delete) name actions of the skill table: the first is in the
