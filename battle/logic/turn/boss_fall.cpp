@@ -126,6 +126,14 @@ void massacre(act::order_list_t& orders, system_t& system, unit::unit_t* player,
     unit::process_unit_death(orders, player, enemy, boss ? unit::kDeathOrdinary : unit::kDeathVanish, nullptr, 0, true);
 }
 
+// The unit map is walked afresh after each death, as a death may take other units with it.
+void massacre_kind(act::order_list_t& orders, system_t& system, bool boss)
+{
+    const std::shared_ptr<unit::player_unit_t> player = system.active_player();
+    while (const std::shared_ptr<unit::unit_t> enemy = first_enemy(system, boss))
+        massacre(orders, system, player.get(), *enemy);
+}
+
 // The last boss fell: the driver sends the win once the floor holds no marked unit.
 void arm_win_check(system_t& system)
 {
@@ -192,10 +200,15 @@ void resolve_boss_death(act::order_list_t& orders, unit::unit_t& boss, unit::uni
 act::order_list_t massacre_enemies(system_t& system)
 {
     act::order_list_t orders;
-    const std::shared_ptr<unit::player_unit_t> player = system.active_player();
-    for (const bool boss : {false, true})
-        while (const std::shared_ptr<unit::unit_t> enemy = first_enemy(system, boss))
-            massacre(orders, system, player.get(), *enemy);
+    massacre_kind(orders, system, false);
+    massacre_kind(orders, system, true);
+    return orders;
+}
+
+act::order_list_t massacre_minions(system_t& system)
+{
+    act::order_list_t orders;
+    massacre_kind(orders, system, false);
     return orders;
 }
 

@@ -1,7 +1,8 @@
 // What a boss's fall sets off. The reserved records the fallen boss owns end with it; once no boss
 // lives, every reserved record runs and every hostile unit collapses at once, dropping what it
 // carries; all of it is recorded into the use order.
-// `massacre_enemies` kills every enemy at once (the battle's won-at-once command).
+// `massacre_enemies` kills every enemy at once (the battle's won-at-once command),
+// `massacre_minions` every enemy but the bosses.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -38,5 +39,6 @@ void resolve_boss_deaths(act::action_t& order, unit::unit_t* user, const std::se
 void resolve_boss_death(act::order_list_t& orders, unit::unit_t& boss, unit::unit_t* killer, double delay);
 
 act::order_list_t massacre_enemies(system_t& system);
+act::order_list_t massacre_minions(system_t& system);
 
 }  // namespace rothmel::battle::logic
