@@ -18,6 +18,7 @@
 #include "battle/ranges_stage.h"
 #include "battle/duel_stage.h"
 #include "battle/skills_stage.h"
+#include "battle/kinds_stage.h"
 #include "battle/units_stage.h"
 #include "launcher/launcher_services.h"
 #include "presentation/actors_stage.h"
@@ -88,6 +89,7 @@ void InstallGameServices()
     rothmel::battle::InstallUnitsStage();
     rothmel::battle::InstallRangesStage();
     rothmel::battle::InstallSkillsStage();
+    rothmel::battle::InstallKindsStage();
     rothmel::battle::InstallDuelStage();
     rothmel::battle::InstallCavesStage();
     rothmel::battle::InstallBattleScript();

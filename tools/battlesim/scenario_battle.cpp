@@ -12,6 +12,7 @@
 #include "battle/text/battle_texts.h"
 #include "battle/unit/battle_restore.h"
 #include "battle/unit/condition_bindings.h"
+#include "battle/unit/dp_gauge.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/item_to_throw.h"
 #include "battle/unit/level_presentation.h"
@@ -199,6 +200,8 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     reset_store(scenario.store_seed);
     // Texts read by an earlier battle of the process may come from another data folder.
     battle::bttext_reset();
+    // The gauge's cap is read from the deviltry table, which an earlier battle's data may have freed.
+    unit::drop_deviltry_collection();
     order_stamp() = 0;
     battle.random.set_state(scenario.battle_seed);
     const std::int32_t width = scenario.width;
@@ -226,6 +229,10 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     parse_tagged_document(root, cursor, saved.data() + saved.size(), false);
     unit::restore_battle(battle, root);
     first_serial = battle.units.empty() ? 0 : battle.units.begin()->first;
+    // Companions bound by summoning drain the DP gauge each turn and go back once it is empty: the
+    // party comes in with the gauge at its cap, so they stay as long as the gauge lasts.
+    if (const std::shared_ptr<unit::player_unit_t> hero = battle.active_player())
+        hero->player_set_dp(hero->max_dp());
     // Skills that lay traps or zones put them on the floor as in a real battle.
     fill_floor_object_hooks(battle);
     // Skills that call enemies or companions bring them in as a battle does; headless, nobody shows them.

@@ -310,5 +310,24 @@ TEST_F(Scenario, TheDuelDumpsTheSameTwiceInOneProcessAndInTwoOthers)
     EXPECT_EQ(tool, first);
 }
 
+// A companion bound by summoning drains the DP gauge each turn and goes back once it is empty:
+// the battle starts with the gauge full, so after the third turn it is still on the floor.
+TEST_F(Scenario, ACompanionIsStillOnTheFloorAfterThreeTurns)
+{
+    const auto scenario = battlesim::read_scenario("companion", R"({"seeds": {"battle": 7, "store": 9},
+        "floor": {"width": 8, "height": 6},
+        "units": [{"id": "0x01000001", "side": "player", "x": 4, "z": 4, "dir": 2},
+                  {"id": "0x01000103", "side": "companion", "x": 3, "z": 4, "dir": 2},
+                  {"id": 16777474, "side": "enemy", "x": 9, "z": 7, "dir": 6, "level": 2}],
+        "commands": [{"command": "wait"}, {"command": "wait"}, {"command": "wait"}]})");
+    ASSERT_TRUE(scenario.has_value());
+    const std::string dump = battlesim::play_and_dump(*scenario);
+    const std::size_t third = dump.find("command 2 wait");
+    ASSERT_NE(third, std::string::npos) << dump;
+    EXPECT_EQ(dump.find("went back."), std::string::npos) << dump;
+    EXPECT_NE(dump.find("change_dp_t", third), std::string::npos) << "the third turn still drains the gauge\n" << dump;
+    EXPECT_NE(dump.find("\nfootprints u1\n", third), std::string::npos) << dump;
+}
+
 }  // namespace
 }  // namespace rothmel::battle::test
