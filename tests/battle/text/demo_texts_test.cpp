@@ -76,6 +76,42 @@ TEST_P(DemoTexts, EveryRecordOfTheDemosTablesHasAName)
     }
 }
 
+// The description a menu shows under an item's name is the second text of its entry: every item
+// the shop sells or a floor lays has one.
+TEST_P(DemoTexts, EveryItemThePlayerMeetsHasADescription)
+{
+    const picojson::value units = demo_source("btUnit.json");
+    const picojson::value shops = demo_source("btShop.json");
+    const picojson::value drops = demo_source("btDropped.json");
+    std::map<std::int32_t, std::int32_t> types;
+    for (const picojson::value& record : units.get("records").get<picojson::array>())
+        if (record.contains("type"))
+            types[record_id(record.get("id"))] = static_cast<std::int32_t>(record.get("type").get<double>());
+    const auto is_item = [&](std::int32_t id) {
+        const auto type = types.find(id);
+        return type != types.end() && type->second >= 6 && type->second <= 11;
+    };
+    std::vector<std::int32_t> met;
+    for (const picojson::value& shop : shops.get("records").get<picojson::array>())
+        if (shop.contains("units"))
+            for (const picojson::value& unit : shop.get("units").get<picojson::array>())
+                met.push_back(record_id(unit));
+    for (const picojson::value& drop : drops.get("records").get<picojson::array>())
+        if (is_item(record_id(drop.get("id"))))
+            met.push_back(record_id(drop.get("id")));
+    ASSERT_FALSE(met.empty());
+    const picojson::object& names = root_.get("1").get<picojson::object>();
+    for (const std::int32_t id : met) {
+        const auto entry = std::find_if(names.begin(), names.end(),
+                                        [&](const auto& named) { return read_text_key(named.first) == id; });
+        ASSERT_NE(entry, names.end()) << std::hex << id;
+        const picojson::value& texts = entry->second;
+        EXPECT_TRUE(texts.is<picojson::array>() && texts.get<picojson::array>().size() > 1 &&
+                    !texts.get<picojson::array>()[1].get<std::string>().empty())
+            << "item " << std::hex << id << " has no description";
+    }
+}
+
 TEST_P(DemoTexts, LogLinesCarryThePlaceholdersTheirCallersFill)
 {
     const std::map<std::int32_t, std::string> lines = demo_group(root_, "2");
