@@ -27,7 +27,7 @@ TEST(CavesFall, TheHeroFallsToTheWardenAndTheEntranceChoiceComesBackWithoutTheSt
         << home.log_bytes();
     EXPECT_EQ(CountLogged(home, "[demo] caves: music 2"), 1u) << BattleLogLines(home);
 
-    // Enter held strikes each turn the hero has control; the warden (1000 HP) outlasts the hero
+    // Enter held strikes each turn the hero has control; the warden outlasts the hero
     // and the companion beside him.
     ASSERT_TRUE(HoldKey(window, "Return", true));
     const bool fell = WaitUntil(480s, [&] { return CountLogged(home, "battle: the party is defeated") > 0; });

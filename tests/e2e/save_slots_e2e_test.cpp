@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -258,12 +259,16 @@ TEST(OpeningLanternSave, ASaveAtTheLanternLoadsBackThereAndTheKeysPickIt)
 
     // The pointer rests away from the lantern (whose glow fades out in a few frames once the
     // pointer has left it); Right puts the focus on it, which lights it.
+    // The reference is taken once the picture holds still: on a slow machine the loaded scene
+    // may still be drawing the lantern in a second after the load.
     MovePointer(window, 640, 300);
     std::this_thread::sleep_for(1s);
     long unlit = 0;
-    WaitUntil(10s, [&] {
+    WaitUntil(20s, [&] {
+        const long before = LanternBrightness(window);
+        std::this_thread::sleep_for(500ms);
         unlit = LanternBrightness(window);
-        return unlit > 0;
+        return unlit > 0 && std::labs(unlit - before) * 50 <= unlit;
     });
     PressKeysSlowly(window, {"Right"});
     long lit = 0;
