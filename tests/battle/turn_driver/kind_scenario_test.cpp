@@ -81,6 +81,10 @@ const kind_case_t kKindCases[] = {
     // A pitfall is laid under the hero: cell 52 is (4, 4) on the walled floor 12 cells wide.
     {35, {"skill 0x0300021c", "discard_object_t<3>", "Ribane[] spread a zone.", "floor object 0x2b000002 cell 52\n"}},
     // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
+    // The cutpurse robs the hero and, asking for one more step, gets away in the same turn: its
+    // move comes before the first turn's end (a pilferer without the request moves only the turn after).
+    {38, {"command 0", "use user u1 skill 0x03000230", "Healing Herb[] was stolen!", "move_t unit u1", "turnend_t",
+          "command 1"}},
     {42, {"skill 0x03000201", "Ribane[] recovered 15 HP."}},
     // The mark gives the walker the greed passive; the price then puts the first of its conditions on
     // it, poison for five turns (one turn already ticked off by the end).
