@@ -380,7 +380,8 @@ void unit_t::advance_unit_entries(advance_conditions_result_t& result)
 std::int32_t unit_t::passive_28_counter()
 {
     std::int32_t& phase = logic::controller_of(*this).slow_phase;
-    if (!has_passive(kAlternationKind))
+    // A phase of 0 stays 0 either way: most units are never slowed, and the pass asks each of them.
+    if (phase != 0 && !has_passive(kAlternationKind))
         phase = 0;
     return phase;
 }

@@ -145,9 +145,10 @@ void open_group(npc_step_context_t& context, turn_pass_t pass, bool world_stoppe
     }
 }
 
-bool may_act(npc_step_context_t& context, unit::unit_t& unit, bool no_player_action)
+// Whether a unit that has not acted yet in this step may act now.
+bool may_act(unit::unit_t& unit, bool no_player_action)
 {
-    if (unit.free_target() || context.acted_set.contains(unit.serial))
+    if (unit.free_target())
         return false;
     if (!is_player(unit)) {
         const ai_t& controller = unit.ai();
@@ -181,14 +182,36 @@ struct acting_units_t {
     }
 };
 
+// While the acting serials span at most this many per unit (and 1024 more), the last order is
+// matched through a table indexed by serial instead of a search.
+constexpr std::size_t kDenseSerialFactor = 4;
+
 // The units in the order of the last list, those new to it after them in serial order.
 weak_unit_list_t follow_last_order(acting_units_t& acting, const weak_unit_list_t& last)
 {
     std::vector<bool> taken(acting.units.size(), false);
     weak_unit_list_t ordered;
     ordered.reserve(acting.units.size());
+    // A long pass matches the last order once per rerun: a table by serial keeps that linear.
+    std::vector<std::uint32_t> by_serial;
+    const serial_t lowest = acting.keys.empty() ? 0 : acting.keys.front();
+    if (acting.keyed_by_serial && !acting.keys.empty() &&
+        acting.keys.back() - lowest < kDenseSerialFactor * acting.keys.size() + 1024) {
+        by_serial.assign(static_cast<std::size_t>(acting.keys.back() - lowest) + 1,
+                         static_cast<std::uint32_t>(acting.units.size()));
+        for (std::size_t i = 0; i < acting.keys.size(); ++i)
+            by_serial[acting.keys[i] - lowest] = static_cast<std::uint32_t>(i);
+    }
+    const auto index_of = [&](const unit::unit_t* unit) -> std::size_t {
+        if (unit == nullptr || by_serial.empty())
+            return acting.index_of(unit);
+        const std::size_t slot = static_cast<std::size_t>(unit->serial) - lowest;
+        const std::size_t index =
+            unit->serial >= lowest && slot < by_serial.size() ? by_serial[slot] : acting.units.size();
+        return index < acting.units.size() && acting.addresses[index] == unit ? index : acting.units.size();
+    };
     for (const std::weak_ptr<unit::unit_t>& entry : last) {
-        const std::size_t index = acting.index_of(entry.lock().get());
+        const std::size_t index = index_of(entry.lock().get());
         if (index < acting.units.size() && !taken[index]) {
             taken[index] = true;
             ordered.push_back(std::move(acting.units[index]));
@@ -207,7 +230,7 @@ weak_unit_list_t acting_list(npc_step_context_t& context, std::int32_t group, bo
     for (const auto& [serial, unit] : context.system->units)
         // Units that acted are out before any other test: most of a long pass's reruns meet them.
         if (unit && !context.acted_set.contains(unit->serial) && in_group(*unit, group) &&
-            may_act(context, *unit, no_player_action)) {
+            may_act(*unit, no_player_action)) {
             acting.units.push_back(unit);
             acting.keys.push_back(serial);
             acting.addresses.push_back(unit.get());
