@@ -1,7 +1,8 @@
 // A frame of the demo's guide through the model renderer (masks first, one draw per drawable,
 // state cache, save and restore) against the same triangles sent as one DrawIndexedPrimitiveUP
-// with the same effect, on the OpenGL device. Needs a display: run under
-// tests/virtual_display.sh with LIBGL_ALWAYS_SOFTWARE=1 for llvmpipe.
+// with the same effect, on the OpenGL device. Aim: the renderer's frame at most 3 times the one
+// draw in wall time (its masks and per-drawable state are what it adds). Needs a display: run
+// under tests/virtual_display.sh with LIBGL_ALWAYS_SOFTWARE=1 for llvmpipe.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

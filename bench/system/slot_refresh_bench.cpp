@@ -1,8 +1,8 @@
 // The slot directory's refresh over a full save folder (111 saves of 200 KiB documents) against
-// the least it could do: read each file and inflate the first 272 bytes of its block with zlib.
+// the least it could do: read each file's first 4 KiB (as much as the directory reads of a save)
+// and inflate the first 272 bytes of its block with zlib.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -21,6 +21,7 @@ using namespace rothmel;
 using namespace rothmel::saves;
 
 constexpr std::size_t kDocumentSize = 200 * 1024;
+constexpr std::size_t kHeadReadSize = 4096;
 
 // A save folder filled once per process, removed at exit.
 class full_save_folder_t {
@@ -77,12 +78,10 @@ void BM_ReadAndInflateHeaders(benchmark::State& state)
     for (auto _ : state) {
         for (const std::filesystem::path& file : files) {
             const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-            struct stat status {};
-            ::fstat(descriptor, &status);
-            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+            std::vector<std::uint8_t> bytes(kHeadReadSize);
             const ssize_t read = ::read(descriptor, bytes.data(), bytes.size());
             ::close(descriptor);
-            if (read != status.st_size) state.SkipWithError("a save was not read whole");
+            if (read != static_cast<ssize_t>(bytes.size())) state.SkipWithError("a save's head was not read");
             z_stream stream{};
             inflateInit2(&stream, -MAX_WBITS);
             stream.next_in = const_cast<Bytef*>(bytes.data() + kZipBlockHeaderSize);

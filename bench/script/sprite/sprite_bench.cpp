@@ -1,7 +1,11 @@
 // 2,000 sprites of four cells each, advanced and drawn once per iteration, against the same
 // 8,000 quads drawn straight with D3D_DrawTexture; both on the recording device, so the figures
-// are the CPU cost of the sprite layer over the bare texture draw (aim: within 1.3x).
+// are the CPU cost of the sprite layer over the bare texture draw (aim: within 1.3x). The
+// recording log is emptied after each frame: glibc would hand its freed pages back to the system
+// and fault them in again the next frame, which swung the figures from 0.03x to 4x run to run, so
+// freed memory stays with the process, and each case warms up before it is timed.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <vector>
@@ -21,6 +25,8 @@ class Device {
 public:
     Device() : setup_(rothmel::gfx::UseRecordingBackend())
     {
+        mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
         D3D_CreateApplication(false);
         D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
         D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
@@ -91,7 +97,7 @@ void QuadsDrawnStraight(benchmark::State& state)
     }
 }
 
-BENCHMARK(SpritesAdvancedAndDrawn)->Unit(benchmark::kMillisecond);
-BENCHMARK(QuadsDrawnStraight)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpritesAdvancedAndDrawn)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(QuadsDrawnStraight)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
