@@ -27,6 +27,40 @@ protected:
 
     std::shared_ptr<unit::valet_unit_t> companion_;
     std::shared_ptr<unit::enemy_unit_t> enemy_;
+
+    // A long acting list is sorted again after every act that added orders, from where its units
+    // stand then: an enemy one act brought next to the player acts right after it, and everyone
+    // else still acts once, nearest first. `serial_gap` serials are taken between the enemies, so
+    // that the last order is matched both by the table of close serials and by the search of
+    // scattered ones.
+    void ExpectAnEnemyBroughtNearActsNext(std::uint32_t serial_gap)
+    {
+        std::vector<std::shared_ptr<unit::enemy_unit_t>> file{enemy_};
+        for (std::int32_t i = 1; i < 40; ++i) {
+            for (std::uint32_t skipped = 0; skipped < serial_gap; ++skipped)
+                system_.take_serial();
+            file.push_back(make_enemy(kGoblin, 3, 0x0100, {9 + 2 * i, 1}));
+        }
+        unit::enemy_unit_t& last = *file.back();
+        logic::turn_step_hooks().npc_act.set([&](act::order_list_t& orders, std::shared_ptr<act::action_t>&,
+                                                 unit::unit_t& unit, std::int32_t, unit::unit_t&, std::int32_t kind,
+                                                 bool, bool, bool) {
+            asked.push_back({unit.serial, kind, 0, false});
+            if (&unit == enemy_.get())
+                last.move_to({1, 3});
+            orders.push_back(std::make_shared<act::still_t>(id_of(unit), 0, false));
+            return 1;
+        });
+        step();
+        std::vector<serial_t> order;
+        for (const asked_act_t& act : asked)
+            if (act.unit != companion_->serial)
+                order.push_back(act.unit);
+        std::vector<serial_t> expected{enemy_->serial, last.serial};
+        for (std::size_t i = 1; i + 1 < file.size(); ++i)
+            expected.push_back(file[i]->serial);
+        EXPECT_EQ(order, expected) << "serial gap " << serial_gap;
+    }
 };
 
 TEST_F(TurnPasses, EveryStepEndsWithOneTurnEndCountingTheStepAndTheRound)
@@ -176,33 +210,14 @@ TEST_F(TurnPasses, APassThatKeepsAddingOrdersWithoutReportingIsCutShort)
     EXPECT_EQ(kinds_asked_of(*enemy_).size(), 2u * 12u);
 }
 
-// A long acting list is sorted again after every act that added orders, from where its units
-// stand then: an enemy one act brought next to the player acts right after it, and everyone
-// else still acts once, nearest first.
 TEST_F(TurnPasses, InALongActingListAnEnemyBroughtNearActsNext)
 {
-    std::vector<std::shared_ptr<unit::enemy_unit_t>> file{enemy_};
-    for (std::int32_t i = 1; i < 40; ++i)
-        file.push_back(make_enemy(kGoblin, 3, 0x0100, {9 + 2 * i, 1}));
-    unit::enemy_unit_t& last = *file.back();
-    logic::turn_step_hooks().npc_act.set([&](act::order_list_t& orders, std::shared_ptr<act::action_t>&,
-                                             unit::unit_t& unit, std::int32_t, unit::unit_t&, std::int32_t kind,
-                                             bool, bool, bool) {
-        asked.push_back({unit.serial, kind, 0, false});
-        if (&unit == enemy_.get())
-            last.move_to({1, 3});
-        orders.push_back(std::make_shared<act::still_t>(id_of(unit), 0, false));
-        return 1;
-    });
-    step();
-    std::vector<serial_t> order;
-    for (const asked_act_t& act : asked)
-        if (act.unit != companion_->serial)
-            order.push_back(act.unit);
-    std::vector<serial_t> expected{enemy_->serial, last.serial};
-    for (std::size_t i = 1; i + 1 < file.size(); ++i)
-        expected.push_back(file[i]->serial);
-    EXPECT_EQ(order, expected);
+    ExpectAnEnemyBroughtNearActsNext(0);
+}
+
+TEST_F(TurnPasses, InALongActingListOfScatteredSerialsAnEnemyBroughtNearActsNext)
+{
+    ExpectAnEnemyBroughtNearActsNext(100);
 }
 
 }  // namespace
