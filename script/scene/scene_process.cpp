@@ -89,11 +89,13 @@ void UpdateProcessBelow(double delta)
     }
 }
 
+bool TopLevelMenuUp() { return rothmel::app::CallOr(rothmel::app::ShellServices().menus.top_level_menu_count, 0) > 0; }
+
 // Pad button 3 toggles skip mode, unless the frame's input is taken or a menu is up.
 void TogglePadSkip(bool& consumed)
 {
     const DIApplication* input = diApplication;
-    if (consumed || input == nullptr || rothmel::app::CallOr(rothmel::app::ShellServices().menus.top_level_menu_count, 0) > 0)
+    if (consumed || input == nullptr || TopLevelMenuUp())
         return;
     if ((input->pad.state.rgbButtons[3] & 0x80) != 0 && (input->prev_pad.state.rgbButtons[3] & 0x80) == 0) {
         ToggleSkipMode();
@@ -154,9 +156,11 @@ std::int32_t CScriptProcess::Update(double delta)
         const std::optional<POINT> pointer = rothmel::frame_menu::LastPointer();
         UpdateBacklogInput(ReadBacklogInput(pointer.value_or(POINT{}), pointer.has_value()), delta, consumed);
     }
-    // Choices and other frame menus, and the backlog, hold the script until they are done.
-    if (UpdatePageGate(delta) && rothmel::frame_menu::CMenu::AllFinished() && !IsBacklogOpen() && GetScriptSystem() &&
-        SceneResumeHold() == 0)
+    // Choices and other frame menus, a top-level menu such as the save screen the script opened,
+    // and the backlog hold the script until they are done: what it offers next would otherwise
+    // take the keys from under the menu.
+    if (UpdatePageGate(delta) && rothmel::frame_menu::CMenu::AllFinished() && !TopLevelMenuUp() && !IsBacklogOpen() &&
+        GetScriptSystem() && SceneResumeHold() == 0)
         RunScript();
     StepSceneEntries(delta);
     D3D_SetRenderTarget(nullptr);

@@ -10,6 +10,9 @@
 
 #include "base/random.h"
 #include "battle/targeting/targeting_fixture.h"
+#include "battle/unit/enemy_unit.h"
+#include "battle/unit/lower.h"
+#include "zentlib/data/record_fields.h"
 
 namespace rothmel::battle::test {
 
@@ -77,6 +80,20 @@ TEST_F(floor_placement, the_pick_takes_the_last_cell_that_passes_and_draws_a_mis
     EXPECT_EQ(pick_free_cell(system_, walker, facing, {number_of({0, 0})}), std::nullopt);
     EXPECT_EQ(facing, 3);
     EXPECT_EQ(system_.rng_locate.state(), engine.state()) << "a given facing draws nothing";
+}
+
+TEST_F(floor_placement, a_record_without_a_size_passes_over_a_cell_where_an_item_lies)
+{
+    // The caves' stairs: a floor object whose record gives no size.
+    info::unitinf_t stairs = unit_record(0x2b000010, 3, 0.0f, 0);
+    fields::write_at<std::int32_t>(stairs, 16, 0);
+    ASSERT_EQ(stairs.size, 0);
+    const info::unitinf_t& herb = *find_unitinf(kHerb);
+    system_.lowers.add(std::make_shared<unit::litem_t>(unit::object_init_t{&system_, system_.take_serial(), &herb, 9, 1},
+                                                       unit::make_carried_item(herb)));
+    std::int32_t facing = 3;
+    EXPECT_EQ(pick_free_cell(system_, stairs, facing, {number_of({10, 1}), number_of({9, 1})}),
+              (stratum::horizontal_t{10, 1}));
 }
 
 }  // namespace floor_placement_test

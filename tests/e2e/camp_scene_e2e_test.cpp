@@ -2,7 +2,8 @@
 // facilities (ROTHMEL_TEST_STAGE=camp:choice goes there at once instead of after the opening);
 // Camp, Shop and Storage each open their command menu over the scene and Escape closes it, the
 // script reporting the outcome and offering the choice again; the camp's Save closes it with
-// result 1 and the script opens the save screen. A grey command buzzes and explains its refusal in
+// result 1 and the script opens the save screen and waits for it: the keys save on its first
+// panel, and only then does the choice come back and take them. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
 // sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it;
 // the Refinery raises the sword for the whole purse with a white flash, its list underlining the
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,14 +80,27 @@ TEST(CampScene, EachFacilityOpensFromTheEntranceChoiceAndCloses)
     EXPECT_EQ(CountLogged(home, "[demo] camp: Result 0"), 3u);
 
     // The camp's Save (the third command) closes it; the script opens the save screen, whose
-    // light cyan shows over the scene.
+    // light cyan shows over the scene, and waits for it: the choice comes back only once the
+    // screen is closed, so the keys save and close it and then choose the next facility.
     ASSERT_TRUE(ChooseFacility(home, window, 0, "[demo] camp: camp opened true")) << home.log_bytes();
     const std::size_t offers = CountLogged(home, kOffered);
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] camp: Result 1", [&] { PressKeysSlowly(window, {"Down", "Down", "Return"}); }))
         << home.log_bytes();
     EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(home, "[demo] camp: save menu true"); })) << home.log_bytes();
     EXPECT_TRUE(WaitForMoreMenuCyan(window, before, 30s)) << "the save screen is drawn";
-    EXPECT_GT(CountLogged(home, kOffered), offers) << "the choice is offered again under the save screen";
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(CountLogged(home, kOffered), offers) << "the choice waits while the save screen is open";
+    // Return saves on the first panel, the quick slot (empty: no question), and the screen
+    // closes behind its "saved" box; the Return that closes the box gives the choice back.
+    const std::filesystem::path file = QuickSlotFile(home);
+    PressKeysSlowly(window, {"Return"});
+    EXPECT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(file); })) << home.log_bytes();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(CountLogged(home, kOffered), offers) << "the choice waits for the saved box";
+    PressKeysSlowly(window, {"Return"});
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, kOffered) > offers; })) << home.log_bytes();
+    ASSERT_TRUE(ChooseFacility(home, window, 1, "[demo] camp: shop opened true")) << home.log_bytes();
+    EXPECT_TRUE(CloseWithEscape(home, window)) << home.log_bytes();
 
     CloseAndConfirmQuit(game, window);
     const exit_t end = game.wait(kEndLimit);
