@@ -277,6 +277,8 @@ int SaveGameData(int command, int overwrite)
                     static_cast<std::size_t>(slots.save_number_base + *slot));
         return save_write_failed;
     }
+    DebugPrintf("%s:%s: %s game data(%zu) saved to %s.", "saveload", "SaveGameData", KindWord(*slot),
+                static_cast<std::size_t>(slots.save_number_base + *slot), Utf8(slots.SlotFileName(*slot)).c_str());
     if (IsAutoSlot(*slot)) {
         KeepAutoSaveAsGlobalData(point, *slot);
         slots.DeleteSnapshot(*slot);

@@ -86,6 +86,16 @@ std::string SaveLoadLines(const game_home_t& home)
     return out;
 }
 
+// The files of the save folder, one a line: where a save went when it is not where it was looked for.
+std::string SaveFolderListing(const game_home_t& home)
+{
+    std::string out = "save folder:\n";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(home.writable() / "save", error))
+        out += "  " + entry.path().filename().string() + "\n";
+    return out;
+}
+
 // Holds the key until the hero's step is logged: a frame of the sanitised build may outlast a tap.
 bool StepWith(const game_home_t& home, const std::string& window, const std::string& key)
 {
@@ -150,7 +160,8 @@ TEST(CavesSaveAndLoad, AGameSavedOnFloorTwoLoadsBackWithTheHeroWhereItStood)
     PressKeysSlowly(window, {"Return"});
     ASSERT_TRUE(WaitForMoreMenuCyan(window, cyan, 20s)) << "the save screen";
     PressKeysSlowly(window, {"Return"});
-    ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(file); })) << SaveLoadLines(home);
+    ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(file); }))
+        << SaveLoadLines(home) << SaveFolderListing(home);
     PressKeysSlowly(window, {"Return", "Escape"});
 
     // F6, Load (the second entry), the saved panel, and yes to the question. A key a slow frame
