@@ -277,8 +277,11 @@ int SaveGameData(int command, int overwrite)
                     static_cast<std::size_t>(slots.save_number_base + *slot));
         return save_write_failed;
     }
-    DebugPrintf("%s:%s: %s game data(%zu) saved to %s.", "saveload", "SaveGameData", KindWord(*slot),
-                static_cast<std::size_t>(slots.save_number_base + *slot), Utf8(slots.SlotFileName(*slot)).c_str());
+    // Only the file's name: which slot a save went to, without the player's home in the log.
+    const std::u16string written = slots.SlotFileName(*slot);
+    const std::size_t cut = written.find_last_of(u"/\\");
+    DebugPrintf("save: %s slot %zu written to %s", KindWord(*slot), static_cast<std::size_t>(slots.save_number_base + *slot),
+                Utf8(cut == std::u16string::npos ? written : written.substr(cut + 1)).c_str());
     if (IsAutoSlot(*slot)) {
         KeepAutoSaveAsGlobalData(point, *slot);
         slots.DeleteSnapshot(*slot);

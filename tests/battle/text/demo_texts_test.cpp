@@ -131,6 +131,20 @@ TEST_P(DemoTexts, LogLinesCarryThePlaceholdersTheirCallersFill)
     }
 }
 
+// The battle's questions and their answers: the stairs, leaving, rescue, the defeat (whose first
+// "%s" is the fallen member's name) and the hole.
+TEST_P(DemoTexts, EveryBattleQuestionHasItsTextAndAnswer)
+{
+    const std::map<std::int32_t, std::string> texts = demo_group(root_, "0");
+    for (const std::int32_t id : {21, 22, 23, 24, 25, 26, 27, 28, 29, 30}) {
+        const auto text = texts.find(id);
+        ASSERT_NE(text, texts.end()) << id;
+        EXPECT_FALSE(text->second.empty()) << id;
+    }
+    EXPECT_NE(std::string::npos, texts.at(27).find("%s"));
+    EXPECT_NE(std::string::npos, texts.at(29).find("%s"));
+}
+
 TEST_P(DemoTexts, DetectionNamesAndTheirJoin)
 {
     const std::map<std::int32_t, std::string> texts = demo_group(root_, "0");
