@@ -48,6 +48,8 @@ TEST_P(KindScenario, DumpsTheSameTwiceAndShowsTheKindsEffect)
 }
 
 const kind_case_t kKindCases[] = {
+    // The herb, eaten by the hero the walker has hurt, heals him up to his maximum.
+    {3, {"command 3 skill dir 2 skill 0x00000101", "subject unit u0 race 0x01000001 result 2", "hp  107 > 120 of 120 by 13"}},
     // The condition display shows the walker's new condition once more.
     {6, {"skill 0x0300020b", "actor_condition_so"}},
     // The hero's worn weapon takes the curse attribute (flag 0x20) and the log says so.
