@@ -352,6 +352,8 @@ public:
     bool facing_held = false;
     press_t facing_press;
     bool diagonal_held = false;
+    // The direction last refused a step: a key held against a wall is logged once, not each frame.
+    std::int32_t refused_direction = -1;
     bool buffered_any = false;
     bool swallow_next = false;
     buffered_press_t buf_confirm;

@@ -180,16 +180,21 @@ field_command_t main_t::read_direction_command(const driver_input_t& in)
     const std::shared_ptr<unit::player_unit_t> player = system->active_player();
     if (!player)
         return {};
-    if (!valid_direction(wanted) || facing_held)
+    if (!valid_direction(wanted) || facing_held) {
+        refused_direction = -1;
         return {};
+    }
     if (last_action != kLastNone && last_action != kLastStep && last_action != kAfterPass)
         return {};
     const float angle = static_cast<float>(wanted) * std::numbers::pi_v<float> / 4.0f;
     const std::int32_t step = logic::step_direction_toward(*player, wanted, angle);
     if (!valid_direction(step) || (diagonal_held && step % 2 == 0)) {
-        DebugPrintf("battle: the player cannot step toward %d", static_cast<int>(wanted));
+        if (wanted != refused_direction)
+            DebugPrintf("battle: the player cannot step toward %d", static_cast<int>(wanted));
+        refused_direction = wanted;
         return {};
     }
+    refused_direction = -1;
     return {kLastStep, step, 0};
 }
 

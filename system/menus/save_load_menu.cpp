@@ -214,7 +214,8 @@ void save_load_menu_t::LayOutScreen()
     root_->SetPosition({left, top});
     bar_->SetCellSize(Scaled(150), Scaled(40));
     bar_->SetViewSize({Scaled(150) * static_cast<float>(bar_->ColumnCount()), Scaled(40)});
-    bar_->SetPosition({left, Scaled(30)});
+    // High enough that its frame ends above the page bar's.
+    bar_->SetPosition({left, Scaled(16)});
     LayOutPageBar(left, Scaled(72), cellWidth * kPageColumns);
 }
 

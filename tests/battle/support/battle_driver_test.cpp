@@ -195,6 +195,27 @@ TEST_F(BattleDriver, WhileTheDiagonalKeyIsHeldOnlyDiagonalStepsAreTaken)
     EXPECT_EQ(1, player_->position().z);
 }
 
+TEST_F(BattleDriver, ADirectionHeldWhereNoStepGoesIsLoggedOnceUntilLetGo)
+{
+    settle();
+    keys({kDriverShift}, {kDriverShift});
+    testing::internal::CaptureStderr();
+    direction(kNorth);
+    for (int frame = 0; frame < 5; ++frame)
+        step();
+    direction(-1);
+    step();
+    direction(kNorth);
+    step();
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("cannot step toward 0"); at != std::string::npos;
+         at = log.find("cannot step toward 0", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << "one line for the held key, one for the key pressed again\n" << log;
+    EXPECT_EQ(0u, system_.turn.counted);
+}
+
 // A press of the facing key turns the player toward an enemy its basic attack reaches: the first
 // clockwise after its facing, the facing itself last.
 struct facing_press_case_t {
