@@ -220,8 +220,8 @@ TEST(CampBarn, YoukonIsSharedIntoTheFirstSlotWithThePanelAndTheEffect)
     ASSERT_TRUE(WaitUntil(30s, [&] { return BarnLogged(home, "Camp: cursor on cell 4 0"); })) << LogTail(home);
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 7 0", {"Right"})) << LogTail(home);
     ASSERT_TRUE(PressUntilLogged(home, window, "Camp: cursor on cell 4 0", {"Left"})) << LogTail(home);
-    // On a frame slow enough the key auto-repeats: the Left that came back may have set the 5
-    // aside already, and a further press would set aside 10.
+    // A slow frame can take one Left for two: the Left that came back may have set the 5 aside
+    // already, and a further press would set aside 10.
     constexpr const char* kSetAside = "Camp: youkon of 0x01000010 slot 1 pending 5";
     if (!BarnLogged(home, kSetAside)) {
         ASSERT_TRUE(PressUntilLogged(home, window, kSetAside, {"Left"})) << LogTail(home);
