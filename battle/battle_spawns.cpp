@@ -74,7 +74,7 @@ chain_key_t next_chain_key(const system_t& system)
 bool cell_free_for(system_t& system, const info::unitinf_t& record, stratum::horizontal_t cell)
 {
     const std::int32_t kind = record.type <= 1 ? kMoveWalk : record.type;
-    return is_rect_passable(system, cell, record.id, std::max(1, record.size), kind, false, nullptr);
+    return is_rect_passable(system, cell, record.id, footprint_side(record), kind, false, nullptr);
 }
 
 seed_words_t unit_seed_words(const seed_words_t& floor_words, stratum::horizontal_t cell)

@@ -171,7 +171,7 @@ serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id)
     const info::unitinf_t* warden = find_unitinf(warden_id);
     if (!hero || warden == nullptr || system.floor() == nullptr)
         return 0;
-    for (const stratum::horizontal_t corner : corners_beside(hero->position(), hero->dir, std::max(1, warden->size))) {
+    for (const stratum::horizontal_t corner : corners_beside(hero->position(), hero->dir, footprint_side(*warden))) {
         if (!cell_free_for(system, *warden, corner))
             continue;
         const serial_t serial = add_unit_by_script(system, warden_id, corner, -1, stratum::kMissing, 1);

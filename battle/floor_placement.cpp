@@ -129,11 +129,11 @@ bool keeps_off_entrances(const info::unitinf_t& record)
 // their own kind.
 std::int32_t movement_kind(const info::unitinf_t& record) { return record.type <= 1 ? kMoveWalk : record.type; }
 
-// A record without a size stands on one cell, as the placed unit is checked: an empty square
-// would pass over the items and traps already lying there.
+// By the record's footprint, as the placed unit is checked: a square of size 0 would pass over
+// the items and traps already lying there.
 bool passes_at(system_t& system, const info::unitinf_t& record, stratum::horizontal_t cell)
 {
-    return is_rect_passable(system, cell, record.id, std::max(1, record.size), movement_kind(record),
+    return is_rect_passable(system, cell, record.id, footprint_side(record), movement_kind(record),
                             keeps_off_entrances(record), nullptr);
 }
 

@@ -305,7 +305,7 @@ std::shared_ptr<unit::npc_unit_t> arrive_near(system_t& system, stratum::horizon
         return nullptr;
     const auto passes = [&](stratum::horizontal_t cell) {
         return cell_free_for(system, *record, cell) &&
-               is_rect_passable(system, cell, record->id, std::max(1, record->size), kind, false, nullptr);
+               is_rect_passable(system, cell, record->id, footprint_side(*record), kind, false, nullptr);
     };
     const cell_search_t found = find_free_cell_near(position, 0, passes, 0, std::nullopt);
     if (found.found) {

@@ -22,8 +22,6 @@ constexpr std::int32_t kRingLimit = 16;
 constexpr std::array<std::uint32_t, 4> kUnitSeeds{1, 2, 3, 4};
 constexpr std::uint32_t kValetSides = 0x02;
 
-std::int32_t side_of(const info::unitinf_t& record) { return std::max(1, record.size); }
-
 // Hostility classes: plain, variant, boss and variant boss.
 std::uint32_t hostility_of(const unit_spawn_t& request)
 {
@@ -84,7 +82,7 @@ std::optional<stratum::horizontal_t> stage_unit_ops_t::free_cell_near(const stra
 
 std::shared_ptr<unit::npc_unit_t> stage_unit_ops_t::spawn(const unit_spawn_t& request)
 {
-    if (request.record == nullptr || !is_free(request.cell, side_of(*request.record)))
+    if (request.record == nullptr || !is_free(request.cell, footprint_side(*request.record)))
         return nullptr;
     unit::unit_init_t init = unit::make_unit_init(battle_, request.record, request.cell, request.facing,
                                                   hostility_of(request) << 8, kUnitSeeds, nullptr);
@@ -102,7 +100,7 @@ std::vector<std::shared_ptr<unit::unit_t>> stage_unit_ops_t::call_near(const str
         const info::unitinf_t* record = find_unitinf(pool_kinds[static_cast<std::size_t>(attempt) % pool_kinds.size()]);
         if (record == nullptr)
             continue;
-        const std::optional<stratum::horizontal_t> cell = free_cell_near(area, side_of(*record));
+        const std::optional<stratum::horizontal_t> cell = free_cell_near(area, footprint_side(*record));
         if (!cell)
             continue;
         unit_spawn_t request;
@@ -121,7 +119,7 @@ std::shared_ptr<unit::valet_unit_t> stage_unit_ops_t::spawn_valet(const valet_sp
     const info::unitinf_t* record = find_unitinf(request.kind);
     if (record == nullptr)
         return nullptr;
-    const std::int32_t side = side_of(*record);
+    const std::int32_t side = footprint_side(*record);
     std::optional<stratum::horizontal_t> cell;
     if (request.spawn_cell && is_free(*request.spawn_cell, side))
         cell = request.spawn_cell;

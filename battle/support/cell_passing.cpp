@@ -109,6 +109,8 @@ bool rect_all_open(const stratum::floor_t* floor, const both_edge_t& rect)
     return true;
 }
 
+std::int32_t footprint_side(const info::unitinf_t& record) { return std::max(1, record.size); }
+
 bool is_rect_passable(system_t& system, horizontal_t point, std::int32_t mover, std::int32_t size, std::int32_t kind,
                       bool entrance, const floor_object_filter_t* filter, std::uint32_t ignored)
 {

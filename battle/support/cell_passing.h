@@ -10,6 +10,10 @@ namespace rothmel::stratum {
 class floor_t;
 }
 
+namespace rothmel::info {
+struct unitinf_t;
+}
+
 namespace rothmel::battle {
 
 class system_t;
@@ -23,6 +27,9 @@ class lower_t;
 inline constexpr std::int32_t kMoveWalk = 1;
 inline constexpr std::int32_t kMovePlaceFirst = 3;
 inline constexpr std::int32_t kMovePlaceLast = 12;
+
+// The side of the record's square of cells: a record without a size stands on one cell.
+std::int32_t footprint_side(const info::unitinf_t& record);
 
 // Which floor objects keep a placement off their cell; without one, every object does.
 using floor_object_filter_t = std::function<bool(unit::lower_t&)>;

@@ -57,12 +57,6 @@ std::deque<std::unique_ptr<MessageRecord>>& Backlog() { return GetSceneTextState
 std::int32_t EntryCount() { return static_cast<std::int32_t>(Backlog().size()); }
 std::int32_t LastFirst() { return std::max(EntryCount() - kBacklogSlots, 0); }
 
-bool TopLevelMenuOpen()
-{
-    const auto& count = rothmel::app::ShellServices().menus.top_level_menu_count;
-    return count && count() > 0;
-}
-
 bool SaveLoadMenuOpen()
 {
     const auto& open = rothmel::app::ShellServices().menus.save_load_menu_open;

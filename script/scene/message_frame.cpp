@@ -57,7 +57,6 @@ bool FrameMenusFinished()
     return rothmel::app::CallOr(rothmel::app::ShellServices().menus.all_legacy_menus_finished, true);
 }
 
-bool TopLevelMenuOpen() { return rothmel::app::CallOr(rothmel::app::ShellServices().menus.top_level_menu_count, 0) > 0; }
 
 // The scene is in charge: it is the top process, and no top-level, save or load menu is open.
 bool SceneInCharge()

@@ -46,12 +46,6 @@ bool CoreUnsettled()
     return body != nullptr && !(body->drawEnabled != 0 && body->state == 1);
 }
 
-int TopLevelMenuCount()
-{
-    const auto& count = rothmel::app::ShellServices().menus.top_level_menu_count;
-    return count ? count() : 0;
-}
-
 void Drop(D3DTexture*& texture) { ReleaseTextureRef(texture); }
 
 // The texture the thumbnail is copied into, made again when the mosaic setting changed.
@@ -134,7 +128,7 @@ void UpdateSnapshotStillness()
         state.storesPending = false;
         return;
     }
-    state.storesPending = !state.animating && TopLevelMenuCount() == 0 && state.suppressed == 0;
+    state.storesPending = !state.animating && !TopLevelMenuOpen() && state.suppressed == 0;
     if (state.storesPending && (state.allowed || !SavePointDisabled()))
         state.requested = true;
 }

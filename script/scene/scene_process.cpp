@@ -89,13 +89,11 @@ void UpdateProcessBelow(double delta)
     }
 }
 
-bool TopLevelMenuUp() { return rothmel::app::CallOr(rothmel::app::ShellServices().menus.top_level_menu_count, 0) > 0; }
-
 // Pad button 3 toggles skip mode, unless the frame's input is taken or a menu is up.
 void TogglePadSkip(bool& consumed)
 {
     const DIApplication* input = diApplication;
-    if (consumed || input == nullptr || TopLevelMenuUp())
+    if (consumed || input == nullptr || TopLevelMenuOpen())
         return;
     if ((input->pad.state.rgbButtons[3] & 0x80) != 0 && (input->prev_pad.state.rgbButtons[3] & 0x80) == 0) {
         ToggleSkipMode();
@@ -159,7 +157,7 @@ std::int32_t CScriptProcess::Update(double delta)
     // Choices and other frame menus, a top-level menu such as the save screen the script opened,
     // and the backlog hold the script until they are done: what it offers next would otherwise
     // take the keys from under the menu.
-    if (UpdatePageGate(delta) && rothmel::frame_menu::CMenu::AllFinished() && !TopLevelMenuUp() && !IsBacklogOpen() &&
+    if (UpdatePageGate(delta) && rothmel::frame_menu::CMenu::AllFinished() && !TopLevelMenuOpen() && !IsBacklogOpen() &&
         GetScriptSystem() && SceneResumeHold() == 0)
         RunScript();
     StepSceneEntries(delta);

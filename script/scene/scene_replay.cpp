@@ -166,7 +166,7 @@ bool CanSkipToStop()
     const rothmel::app::menu_services_t& menus = rothmel::app::ShellServices().menus;
     const SceneReplayHooks& hooks = ReplayHooks();
     return system && !system->call_stack.empty() && TopProcessIsScene() &&
-           rothmel::app::CallOr(menus.top_level_menu_count, 0) == 0 &&
+           !TopLevelMenuOpen() &&
            !rothmel::app::CallOr(menus.save_load_menu_open, false) && !SceneState.input_disabled &&
            GetSystemFlag(kFlagDisableSelSkip) == 0 && !Hooked(hooks.backlog_open) && AllMenusFinished() &&
            !Hooked(hooks.choice_shown) && !Hooked(hooks.link_choice_active);

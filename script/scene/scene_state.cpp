@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/frame_step.h"
+#include "app/shell_services.h"
 #include "app/settings_values.h"
 #include "base/debug_log.h"
 
@@ -88,6 +89,8 @@ std::int32_t recordFlags[kSystemFlagCount] = {1, 0, 1};
 }  // namespace
 
 void ResetSceneState() { SceneState = SceneStateRecord{}; }
+
+bool TopLevelMenuOpen() { return rothmel::app::CallOr(rothmel::app::ShellServices().menus.top_level_menu_count, 0) > 0; }
 
 const SystemFlagInfo* GetSystemFlagInfo(int number)
 {

@@ -58,6 +58,9 @@ struct SystemFlagInfo
     bool scripts_may_set;             // false: only its owner changes it
 };
 
+// A top-level menu (the system menu, a save or load screen, their boxes) is open over the scene.
+bool TopLevelMenuOpen();
+
 // The flag's name and default; null for a number outside 0..26.
 const SystemFlagInfo* GetSystemFlagInfo(int number);
 // The number of the flag with that name, or -1.

@@ -45,7 +45,6 @@ StagePointer ReadStagePointer()
 bool StageReactionsPaused()
 {
     const auto& menus = rothmel::app::ShellServices().menus;
-    const bool menuUp = (menus.modal_flag && menus.modal_flag()) ||
-                        (menus.top_level_menu_count && menus.top_level_menu_count() > 0);
+    const bool menuUp = (menus.modal_flag && menus.modal_flag()) || TopLevelMenuOpen();
     return menuUp || SceneState.input_lock || GetSceneTextState().backlog_showing;
 }

@@ -9,6 +9,7 @@
 #include "graphics/device/texture.h"
 #include "platform/byte_order.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/gfx/d3dx_buffer.h"
 #include "platform/gfx/d3dx_tex.h"
 #include "script/bindings/memory_variables.h"
@@ -279,9 +280,8 @@ int SaveGameData(int command, int overwrite)
     }
     // Only the file's name: which slot a save went to, without the player's home in the log.
     const std::u16string written = slots.SlotFileName(*slot);
-    const std::size_t cut = written.find_last_of(u"/\\");
     DebugPrintf("save: %s slot %zu written to %s", KindWord(*slot), static_cast<std::size_t>(slots.save_number_base + *slot),
-                Utf8(cut == std::u16string::npos ? written : written.substr(cut + 1)).c_str());
+                Utf8(std::u16string_view(written).substr(platform::FileNamePosition(written))).c_str());
     if (IsAutoSlot(*slot)) {
         KeepAutoSaveAsGlobalData(point, *slot);
         slots.DeleteSnapshot(*slot);
