@@ -10,6 +10,7 @@
 #include "battle/demo_battle_fixture.h"
 #include "battle/logic/actions/take_money_action.h"
 #include "battle/logic/actions/theft_generation.h"
+#include "battle/logic/targeting/target_tests.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
@@ -63,6 +64,28 @@ TEST_F(demo_items, the_item_skills_and_their_items)
     const info::unitinf_t* sweet = find_unitinf(kSweet);
     ASSERT_NE(sweet, nullptr);
     EXPECT_EQ(fields::read_at<std::uint8_t>(*sweet, 74) & 0x02, 0x02) << "in the sweets pool";
+}
+
+// What the camp's Use hands to the battle reaches the user: the herb heals HP, the Honey Drop
+// restores TP (the vital the heal row's second word names) and the appraisal scroll reads the
+// user's bag. Rows that name no relation for their targets take nobody.
+TEST_F(demo_items, the_used_items_reach_their_user_and_name_what_they_restore)
+{
+    constexpr std::int32_t kVitalHp = 23, kVitalTp = 25, kHealKind = 3;
+    const struct {
+        std::int32_t id;
+        std::int32_t kind;
+        std::int32_t vital;  // 0: not a heal
+    } cases[] = {{0x00000101, kHealKind, kVitalHp}, {kSweet, kHealKind, kVitalTp}, {0x030000d2, 36, 0}};
+    for (const auto& c : cases) {
+        const info::skillinf_t* row = find_skillinf(c.id);
+        ASSERT_NE(row, nullptr) << std::hex << c.id << " has no use";
+        EXPECT_EQ(row->kind, c.kind) << std::hex << c.id;
+        EXPECT_EQ(logic::skill_relation_kind(*row), logic::kRelationAlly) << std::hex << c.id << " takes nobody";
+        if (c.vital != 0) {
+            EXPECT_EQ(row->params[1], c.vital) << std::hex << c.id;
+        }
+    }
 }
 
 // The fallback pairs of the tuning values (weights at 128, 130, ..., ids at 129, 131, ...): the
