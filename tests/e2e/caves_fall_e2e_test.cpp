@@ -1,10 +1,13 @@
 // The party falls on the warden's floor with real keys (ROTHMEL_TEST_STAGE=caves:3): the caves
 // play their own music; the hero, who carries two throwing stones down, holds Enter and strikes
-// where it faces until the warden and its guards have felled it. Enter closes the defeat's box,
-// the battle hands the turn back to caves.scb, which takes what a fall costs (throwing stones are
+// where it faces until the warden and its guards have felled it. The defeat's box asks its
+// question; Enter closes it, the battle hands the turn back to caves.scb, which takes what a fall
+// costs (throwing stones are
 // lost on a defeat) and returns to the entrance: its music plays again and its choice comes back,
 // live to the keys (Enter opens the camp). Nothing logs an error or a warning.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -15,6 +18,15 @@ namespace {
 
 using namespace e2e;
 using namespace std::chrono_literals;
+
+// Pixels of the battle's questions' pure cyan text (the letters' cores, not their soft edges).
+std::size_t QuestionCyanPixels(const std::string& window)
+{
+    const window_pixels_t pixels = WindowPixels(window);
+    return static_cast<std::size_t>(std::count_if(pixels.rgb.begin(), pixels.rgb.end(), [](std::uint32_t rgb) {
+        return ((rgb >> 16) & 0xFF) < 60 && ((rgb >> 8) & 0xFF) > 220 && (rgb & 0xFF) > 220;
+    }));
+}
 
 TEST(CavesFall, TheHeroFallsToTheWardenAndTheEntranceChoiceComesBackWithoutTheStones)
 {
@@ -30,9 +42,14 @@ TEST(CavesFall, TheHeroFallsToTheWardenAndTheEntranceChoiceComesBackWithoutTheSt
     // Enter held strikes each turn the hero has control; the warden outlasts the hero
     // and the companion beside him.
     ASSERT_TRUE(HoldKey(window, "Return", true));
+    const std::size_t cyan = QuestionCyanPixels(window);
     const bool fell = WaitUntil(480s, [&] { return CountLogged(home, "battle: the party is defeated") > 0; });
     ASSERT_TRUE(HoldKey(window, "Return", false));
     ASSERT_TRUE(fell) << BattleLogLines(home);
+    // The box asks its question in the questions' cyan: the fallen hero's name and where the party goes.
+    std::size_t asked = 0;
+    EXPECT_TRUE(WaitUntil(20s, [&] { return (asked = QuestionCyanPixels(window)) > cyan + 300; }))
+        << "the defeat's question is drawn: " << asked << " cyan pixels against " << cyan;
 
     // The defeat's box waits for the player; Enter closes it and the battle ends.
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] caves: the battle ended at battle with result 3",
