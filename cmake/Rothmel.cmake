@@ -157,6 +157,6 @@ function(rothmel_add_tests area)
     # cannot tell from ours.
     set_tests_properties(${area}.on_display PROPERTIES LABELS ${area} TIMEOUT 300
                          ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1;NO_AT_BRIDGE=1"
-                         RESOURCE_LOCK ${ROTHMEL_DISPLAY_LOCK})
+                         RESOURCE_GROUPS ${ROTHMEL_DISPLAY_GROUP})
   endif()
 endfunction()
