@@ -43,6 +43,23 @@ batch_t& Batch()
 
 bool MeetsDrawMask(const CBillboard& p) { return (p.DrawMask & EffectDrawMask) != 0; }
 
+// How far ahead a pass over the particles asks for the memory of the one it will reach: the
+// particles are larger than the processor's prefetcher follows, and a pass would otherwise wait
+// on every one of them.
+constexpr std::size_t kPrefetchAhead = 4;
+// What a draw reads of a particle: its first two cache lines.
+constexpr std::size_t kDrawnBytes = 128;
+
+// Asks for the first bytes of the particle a pass reaches in a few steps (all of it when it
+// updates: the channels lie behind).
+void PrefetchAhead(const std::vector<CBillboard*>& particles, std::size_t i, std::size_t bytes)
+{
+    if (i + kPrefetchAhead >= particles.size()) return;
+    const auto* ahead = reinterpret_cast<const char*>(particles[i + kPrefetchAhead]);
+    if (ahead == nullptr) return;
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(ahead + at);
+}
+
 }  // namespace
 
 const std::uint16_t* QuadIndexList() { return QuadIndices().data(); }
@@ -100,6 +117,7 @@ bool CVertexMgr::Update(double dt)
     if (particles_.empty()) return false;
     const auto mask = static_cast<std::uint32_t>(rothmel::effectUpdateMask);
     for (std::size_t i = 0; i < particles_.size(); ++i) {
+        PrefetchAhead(particles_, i, sizeof(CBillboard));
         CBillboard* p = particles_[i];
         if (p == nullptr) continue;
         const double step = dt * p->TimeScale;
@@ -147,6 +165,7 @@ bool CVertexMgr::Draw()
     bound_ = false;
     bool batchStarted = false;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
+        PrefetchAhead(particles_, i, kDrawnBytes);
         CBillboard* p = particles_[i];
         if (p == nullptr || p->Elapsed < 0.0 || !MeetsDrawMask(*p)) continue;
         if (!p->Started() && !p->Update(0.0)) {
