@@ -21,9 +21,15 @@ struct free_block_t {
     free_block_t* next;
 };
 
+// Blocks come from the free list, else from the slabs in address order. Once every block of a
+// size is free again (the table cleared, a scene's effects ended), the free list is dropped and
+// the slabs are handed out in order from their start: a long run does not leave the particles of
+// a new effect scattered over old slabs.
 struct size_class_t {
     free_block_t* free = nullptr;
-    std::vector<void*> slabs;  // kept whole for the life of the program
+    std::vector<char*> slabs;  // kept whole for the life of the program
+    std::size_t bumped = 0;    // blocks handed out from the slabs in order since the last reset
+    std::size_t live = 0;
 };
 
 // Never destroyed: particles may still be deleted while statics are torn down.
@@ -35,40 +41,37 @@ std::array<size_class_t, kSizeClasses>& Classes()
 
 std::size_t ClassOf(std::size_t bytes) { return (bytes + kBlockAlign - 1) / kBlockAlign - 1; }
 
-// A freed block keeps its link readable; the rest stays poisoned so that the address sanitizer
-// still sees a particle used after its deletion.
-void MarkFree(free_block_t* block, std::size_t blockBytes)
+// A free block is poisoned for the address sanitizer, all but the link of a listed block, so
+// that it still sees a particle used after its deletion.
+void Poison(void* block, std::size_t bytes)
 {
 #ifdef PARTICLE_POOL_POISONS
-    ASAN_UNPOISON_MEMORY_REGION(block, sizeof(free_block_t));
-    ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(block) + sizeof(free_block_t), blockBytes - sizeof(free_block_t));
+    ASAN_POISON_MEMORY_REGION(block, bytes);
 #else
     (void)block;
-    (void)blockBytes;
+    (void)bytes;
 #endif
 }
 
-void MarkUsed(void* block, std::size_t blockBytes)
+void Unpoison(void* block, std::size_t bytes)
 {
 #ifdef PARTICLE_POOL_POISONS
-    ASAN_UNPOISON_MEMORY_REGION(block, blockBytes);
+    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
 #else
     (void)block;
-    (void)blockBytes;
+    (void)bytes;
 #endif
 }
 
-void Grow(size_class_t& sizeClass, std::size_t blockBytes)
+char* NextInOrder(size_class_t& sizeClass, std::size_t blockBytes)
 {
-    auto* slab = static_cast<char*>(::operator new(blockBytes * kBlocksPerSlab, std::align_val_t{kBlockAlign}));
-    sizeClass.slabs.push_back(slab);
-    // Linked last to first, so that the slab is handed out in address order.
-    for (std::size_t i = kBlocksPerSlab; i-- > 0;) {
-        auto* block = reinterpret_cast<free_block_t*>(slab + i * blockBytes);
-        block->next = sizeClass.free;
-        sizeClass.free = block;
-        MarkFree(block, blockBytes);
+    if (sizeClass.bumped == sizeClass.slabs.size() * kBlocksPerSlab) {
+        auto* slab = static_cast<char*>(::operator new(blockBytes * kBlocksPerSlab, std::align_val_t{kBlockAlign}));
+        Poison(slab, blockBytes * kBlocksPerSlab);
+        sizeClass.slabs.push_back(slab);
     }
+    const std::size_t at = sizeClass.bumped++;
+    return sizeClass.slabs[at / kBlocksPerSlab] + at % kBlocksPerSlab * blockBytes;
 }
 
 }  // namespace
@@ -79,10 +82,15 @@ void* AllocateParticleBlock(std::size_t bytes)
     if (index >= kSizeClasses) return ::operator new(bytes, std::align_val_t{kBlockAlign});
     const std::size_t blockBytes = (index + 1) * kBlockAlign;
     size_class_t& sizeClass = Classes()[index];
-    if (sizeClass.free == nullptr) Grow(sizeClass, blockBytes);
-    free_block_t* block = sizeClass.free;
-    sizeClass.free = block->next;
-    MarkUsed(block, blockBytes);
+    void* block = nullptr;
+    if (sizeClass.free != nullptr) {
+        block = sizeClass.free;
+        sizeClass.free = sizeClass.free->next;
+    } else {
+        block = NextInOrder(sizeClass, blockBytes);
+    }
+    ++sizeClass.live;
+    Unpoison(block, blockBytes);
     return block;
 }
 
@@ -94,9 +102,16 @@ void FreeParticleBlock(void* block, std::size_t bytes)
         ::operator delete(block, std::align_val_t{kBlockAlign});
         return;
     }
+    const std::size_t blockBytes = (index + 1) * kBlockAlign;
     size_class_t& sizeClass = Classes()[index];
+    Poison(block, blockBytes);
+    if (--sizeClass.live == 0) {
+        sizeClass.free = nullptr;
+        sizeClass.bumped = 0;
+        return;
+    }
     auto* freed = static_cast<free_block_t*>(block);
+    Unpoison(freed, sizeof(free_block_t));
     freed->next = sizeClass.free;
     sizeClass.free = freed;
-    MarkFree(freed, (index + 1) * kBlockAlign);
 }

@@ -1,6 +1,6 @@
 // The particles' memory: blocks of like sizes cut from slabs, with a free list per size, so a
-// spawn costs no heap allocation once the pool has grown to the busiest frame and the particles
-// of a frame sit close together. Main thread only, as the effect tasks.
+// spawn costs no heap allocation once the pool has grown to the busiest frame, and the particles
+// spawned together sit together. Main thread only, as the effect tasks.
 #pragma once
 #include <cstddef>
 

@@ -52,5 +52,21 @@ TEST(particle_pool, live_blocks_are_aligned_and_never_overlap)
     for (const held_block_t& block : kept) FreeParticleBlock(block.block, block.bytes);
 }
 
+// Once every block of a size is back, the next ones are handed out in address order again,
+// however they were given back: the particles of a new effect lie together. Sixty blocks stay
+// within one slab; 2000 bytes is a size no particle kind has, so no other test holds one.
+TEST(particle_pool, a_size_whose_blocks_are_all_back_hands_them_out_in_order)
+{
+    std::vector<void*> blocks;
+    for (int i = 0; i < 60; ++i) blocks.push_back(AllocateParticleBlock(2000));
+    for (std::size_t i = 0; i < blocks.size(); i += 2) FreeParticleBlock(blocks[i], 2000);
+    for (std::size_t i = 1; i < blocks.size(); i += 2) FreeParticleBlock(blocks[i], 2000);
+    std::vector<void*> again;
+    for (int i = 0; i < 60; ++i) again.push_back(AllocateParticleBlock(2000));
+    for (std::size_t i = 1; i < again.size(); ++i)
+        EXPECT_LT(reinterpret_cast<std::uintptr_t>(again[i - 1]), reinterpret_cast<std::uintptr_t>(again[i])) << i;
+    for (void* block : again) FreeParticleBlock(block, 2000);
+}
+
 }  // namespace
 }  // namespace rothmel::test
