@@ -13,7 +13,11 @@ struct channel_easing_t {
     EaseFunction function = nullptr;
     std::int32_t seed = 0;
 
-    float operator()(double t) const { return function != nullptr ? function(t) : static_cast<float>(t); }
+    // Linear easing, the most common, is done here rather than through a call per channel.
+    float operator()(double t) const
+    {
+        return function != nullptr && function != EaseLinear ? function(t) : static_cast<float>(t);
+    }
 };
 
 using MotionFunction = bool (*)(float* out, const float* start, double elapsed, double lifetime,

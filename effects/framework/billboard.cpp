@@ -6,6 +6,7 @@
 #include "base/debug_log.h"
 #include "effects/framework/effect_task.h"
 #include "effects/framework/effect_view.h"
+#include "effects/framework/particle_pool.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/texture.h"
 
@@ -84,16 +85,16 @@ void BindEffectTexture(D3DTexture* texture)
 
 CBillboard::CBillboard(const PrimitiveDesc& desc, double lifetime, std::int32_t renderType)
     : RenderType(renderType == 1 && effect_front_switch ? 2 : renderType),
-      StartDesc(desc),
-      Lifetime(lifetime),
-      StartAlpha(static_cast<float>(desc.colour >> 24) / 255.0f),
       UpdateMask(ActorEffectFlag ? kUpdateActor : kUpdateOrdinary),
+      StartAlpha(static_cast<float>(desc.colour >> 24) / 255.0f),
+      Lifetime(lifetime),
       Position(desc.position),
       Size{desc.width, desc.height},
       Pivot{desc.pivotX, desc.pivotY},
       Rotation(desc.rotation),
       Color(desc.colour),
-      UVRect{desc.uv[0], desc.uv[1], desc.uv[2], desc.uv[3]}
+      UVRect{desc.uv[0], desc.uv[1], desc.uv[2], desc.uv[3]},
+      StartDesc(desc)
 {
 }
 
@@ -101,6 +102,9 @@ CBillboard::~CBillboard()
 {
     if (Texture != nullptr) Texture->Release();
 }
+
+void* CBillboard::operator new(std::size_t bytes) { return AllocateParticleBlock(bytes); }
+void CBillboard::operator delete(void* block, std::size_t bytes) { FreeParticleBlock(block, bytes); }
 
 bool CBillboard::Registered() const { return (Flags & kTaskRegistered) != 0; }
 bool CBillboard::Started() const { return (Flags & kTaskStarted) != 0; }

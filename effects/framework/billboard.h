@@ -4,6 +4,7 @@
 // type, and a particle can also draw itself alone.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "effects/framework/animators.h"
@@ -84,6 +85,10 @@ public:
     // Drops the texture reference.
     virtual ~CBillboard();
 
+    // Particles of every kind come from the particle pool.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes);
+
     // Runs the channels (the manager has advanced Elapsed already); false ends the particle.
     virtual bool Update(double dt);
     // Draws this particle alone; false when it has no vertices this frame.
@@ -102,26 +107,28 @@ public:
     bool Registered() const;
     bool Started() const;
 
+    // What a frame's update and draw read comes first, in the particle's first two cache lines;
+    // the start values and the channels, which only the update reads, follow.
     std::int32_t VertexSlot = -1;
     std::int32_t RenderType;
-    PrimitiveDesc StartDesc;
-    double Lifetime;
-    float StartAlpha;
     std::uint32_t Flags = 0;
     std::uint32_t UpdateMask;
     std::uint32_t DrawMask = 1;
+    float StartAlpha;
     double Elapsed = 0.0;
     double TimeScale = 1.0;
+    double Lifetime;
     D3DTexture* Texture = nullptr;
-    bool DepthTest = true;
     D3DXVECTOR3 Position;
     float Size[2];
     float Pivot[2];
     float Rotation;
     std::uint32_t Color;
     float UVRect[4];
-    std::array<MotionChannel, kChannelCount> Channels;
+    bool DepthTest = true;
     std::uint8_t LingerChannels = 0;
+    PrimitiveDesc StartDesc;
+    std::array<MotionChannel, kChannelCount> Channels;
 
 protected:
     // The texture coordinates with the image's share of its texture applied.

@@ -34,6 +34,18 @@ std::unordered_set<std::u16string>& FailedPaths()
 
 bool KnownMissing(const std::u16string& path) { return FailedPaths().count(path) != 0; }
 
+// Effect texture names whose path failed: a spawn that asks for one again is refused before its
+// path is formatted, which costs more than the rest of a spawn.
+struct name_hash_t {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+};
+std::unordered_set<std::u16string, name_hash_t, std::equal_to<>>& FailedTextureNames()
+{
+    static std::unordered_set<std::u16string, name_hash_t, std::equal_to<>> names;
+    return names;
+}
+
 bool IsFullPath(std::u16string_view name)
 {
     return (!name.empty() && (name[0] == u'\\' || name[0] == u'/')) || (name.size() > 1 && name[1] == u':');
@@ -89,8 +101,13 @@ bool Any(D3DFORMAT format, std::initializer_list<D3DFORMAT> list)
 
 bool LoadEffectTexture(D3DTexture*& out, std::u16string_view name)
 {
+    out = nullptr;
+    if (FailedTextureNames().find(name) != FailedTextureNames().end()) return false;
     const std::u16string text(name);
-    return LoadTexturePath(out, IsFullPath(name) ? text : CreateFileName(kEffectTextureKind, text.c_str()));
+    const std::u16string path = IsFullPath(name) ? text : CreateFileName(kEffectTextureKind, text.c_str());
+    if (LoadTexturePath(out, path)) return true;
+    if (KnownMissing(path)) FailedTextureNames().insert(text);
+    return false;
 }
 
 bool LoadConfinedEffectTexture(D3DTexture*& out, std::u16string_view name)
@@ -202,7 +219,11 @@ CFieldMap* LoadEffectFieldMapPath(std::u16string_view name, std::int32_t kind, b
     return map;
 }
 
-void ForgetMissingEffectFiles() { FailedPaths().clear(); }
+void ForgetMissingEffectFiles()
+{
+    FailedPaths().clear();
+    FailedTextureNames().clear();
+}
 
 void ReleaseD3DObjectRef(D3DObject*& slot)
 {

@@ -31,11 +31,16 @@ D3DXMATRIX OrientationMatrix(float rotation, std::uint8_t mode, const D3DXVECTOR
     return m;
 }
 
+// The rotation followed by the move to the position. A rotation's last row and column are the
+// identity's, so that product is the rotation with the position as its last row: written so, it
+// costs no matrix product per particle and frame.
 D3DXMATRIX Moved(const D3DXMATRIX& rotation, const D3DXVECTOR3& position)
 {
-    D3DXMATRIX move;
-    D3DXMatrixTranslation(&move, position.x, position.y, position.z);
-    return rotation * move;
+    D3DXMATRIX moved = rotation;
+    moved._41 = position.x;
+    moved._42 = position.y;
+    moved._43 = position.z;
+    return moved;
 }
 
 // The sheet cell of the sprite's frame within the channel's rectangle R.

@@ -43,6 +43,40 @@ batch_t& Batch()
 
 bool MeetsDrawMask(const CBillboard& p) { return (p.DrawMask & EffectDrawMask) != 0; }
 
+// How far ahead a pass over the particles asks for the memory of the one it will reach: the
+// particles are larger than the processor's prefetcher follows, and a pass would otherwise wait
+// on every one of them.
+constexpr std::size_t kPrefetchAhead = 4;
+// What a draw reads of a particle: its first two cache lines, and the first two of the fields a
+// kind adds behind the billboard's (a triangle's corners, a world quad's orientation).
+constexpr std::size_t kDrawnBytes = 128;
+constexpr std::size_t kKindBytes = 128;
+
+void Prefetch(const char* from, std::size_t bytes)
+{
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(from + at);
+}
+
+// The particle a pass reaches in a few steps, or null.
+const char* Ahead(const std::vector<CBillboard*>& particles, std::size_t i)
+{
+    return i + kPrefetchAhead < particles.size() ? reinterpret_cast<const char*>(particles[i + kPrefetchAhead]) : nullptr;
+}
+
+// An update reads all of a particle: the channels lie behind what a draw reads.
+void PrefetchForUpdate(const std::vector<CBillboard*>& particles, std::size_t i)
+{
+    if (const char* ahead = Ahead(particles, i)) Prefetch(ahead, sizeof(CBillboard) + kKindBytes);
+}
+
+void PrefetchForDraw(const std::vector<CBillboard*>& particles, std::size_t i)
+{
+    if (const char* ahead = Ahead(particles, i)) {
+        Prefetch(ahead, kDrawnBytes);
+        Prefetch(ahead + sizeof(CBillboard), kKindBytes);
+    }
+}
+
 }  // namespace
 
 const std::uint16_t* QuadIndexList() { return QuadIndices().data(); }
@@ -100,6 +134,7 @@ bool CVertexMgr::Update(double dt)
     if (particles_.empty()) return false;
     const auto mask = static_cast<std::uint32_t>(rothmel::effectUpdateMask);
     for (std::size_t i = 0; i < particles_.size(); ++i) {
+        PrefetchForUpdate(particles_, i);
         CBillboard* p = particles_[i];
         if (p == nullptr) continue;
         const double step = dt * p->TimeScale;
@@ -147,6 +182,7 @@ bool CVertexMgr::Draw()
     bound_ = false;
     bool batchStarted = false;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
+        PrefetchForDraw(particles_, i);
         CBillboard* p = particles_[i];
         if (p == nullptr || p->Elapsed < 0.0 || !MeetsDrawMask(*p)) continue;
         if (!p->Started() && !p->Update(0.0)) {

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/file_names.h"
+#include "base/localized_path.h"
 #include "effect_device_support.h"
 #include "effect_log_support.h"
 #include "effects/framework/effect_resources.h"
 #include "effects/framework/vertex_manager.h"
+#include "graphics/device/texture.h"
+#include "platform/image/image.h"
 
 namespace rothmel::test {
 namespace {
@@ -29,6 +38,35 @@ TEST_F(effect_resources_test, a_missing_texture_is_logged_once_and_the_particle_
     ::DrawEffectLayer(9, kAllBits);
     EXPECT_EQ(log().draws.size(), 1u);
     EXPECT_EQ(CountInLog("no_such_glow.png\" could not be loaded"), 1u);
+}
+
+TEST_F(effect_resources_test, a_texture_that_appears_loads_once_the_missing_files_are_forgotten)
+{
+    const char16_t* name = u"eftest_late_glow";
+    std::u16string wide = CreateFileName(19, name);
+    if (const auto marker = wide.find(kLocalizeMarker); marker != std::u16string::npos)
+        wide.erase(marker, kLocalizeMarker.size());  // the neutral place
+    std::string path;
+    for (char16_t c : wide) path.push_back(c == u'\\' ? '/' : static_cast<char>(c));
+    std::filesystem::remove(path);
+    D3DTexture* texture = nullptr;
+    EXPECT_FALSE(LoadEffectTexture(texture, name));
+
+    const std::vector<std::uint32_t> pixels(8 * 8, 0xFFFFFFFFu);
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(image::EncodeImage(image::file_format::png, pixels.data(), 8 * 4, 8, 8, png, error)) << error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    EXPECT_FALSE(LoadEffectTexture(texture, name));  // still known missing
+
+    ForgetMissingEffectFiles();
+    EXPECT_TRUE(LoadEffectTexture(texture, name));
+    ASSERT_NE(texture, nullptr);
+    texture->Release();
+    std::filesystem::remove(path);
+    ForgetMissingEffectFiles();
+    EXPECT_EQ(CountInLog("eftest_late_glow.png\" could not be loaded"), 1u);
 }
 
 TEST_F(effect_resources_test, names_from_scripts_stay_in_the_effect_folder)
