@@ -139,9 +139,12 @@ void PassLauncher(HWND dialog, std::string_view action)
         win::PressDialogButton(dialog, IDCANCEL);
         return;
     }
+    // The readiness check runs before any wait: the archives are mostly indexed by now, and a
+    // wait first would delay every test's start for nothing.
     for (int tick = 0; tick < 3000 && !win::IsDlgItemEnabled(dialog, kLauncherStartButton); ++tick) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         win::AdvanceDialogTimers(kReadinessPeriod);
+        if (!win::IsDlgItemEnabled(dialog, kLauncherStartButton))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     win::PressDialogButton(dialog, kLauncherStartButton);
 }
