@@ -118,7 +118,7 @@ std::int32_t turn_order_t::room_of(stratum::horizontal_t position) const
     return floor != nullptr ? floor->room_index_at(position).first : -1;
 }
 
-turn_key_t turn_order_t::make_key(const std::shared_ptr<unit::unit_t>& unit) const
+turn_key_t turn_order_t::make_key(unit::unit_t* unit) const
 {
     turn_key_t key;
     if (unit) {
@@ -137,7 +137,7 @@ turn_key_t& turn_order_t::key_of(const std::shared_ptr<unit::unit_t>& unit)
 {
     const auto [entry, made] = keys_by_unit_.try_emplace(unit.get());
     if (made)
-        entry->second = make_key(unit);
+        entry->second = make_key(unit.get());
     return entry->second;
 }
 
@@ -267,7 +267,7 @@ void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
     std::vector<turn_key_t> keys;
     keys.reserve(units.size());
     for (const std::weak_ptr<unit::unit_t>& unit : units)
-        keys.push_back(make_key(unit.lock()));
+        keys.push_back(make_key(unit.lock().get()));
     std::vector<std::size_t> order(units.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     for (std::size_t i = 1; i < order.size(); ++i) {

@@ -26,7 +26,9 @@ bool split_by_speed(std::vector<std::shared_ptr<unit::unit_t>>& slow, unit::unit
 // What the comparators read of one unit, taken once per sort: nothing they read changes while a
 // sort runs. The costly parts are worked out on first use only, as most pairs never need them.
 struct turn_key_t {
-    std::shared_ptr<unit::unit_t> unit;  // empty when the unit has gone
+    // None when the unit has gone; a unit's key lives no longer than one view of the battle,
+    // during which no unit is destroyed.
+    unit::unit_t* unit = nullptr;
     std::uint32_t hostile = 0;
     std::int32_t size = 0;
     std::int32_t dir = 0;
@@ -58,7 +60,7 @@ public:
 private:
     using key_before_t = bool (turn_order_t::*)(turn_key_t&, turn_key_t&);
 
-    turn_key_t make_key(const std::shared_ptr<unit::unit_t>& unit) const;
+    turn_key_t make_key(unit::unit_t* unit) const;
     // The comparators' keys, made on a unit's first comparison.
     turn_key_t& key_of(const std::shared_ptr<unit::unit_t>& unit);
     void sort_by_keys(weak_unit_list_t& units, key_before_t before);
