@@ -98,6 +98,7 @@ struct pass_memo_t {
     // The acting list of the pass's last run, sorted.
     weak_unit_list_t last_order;
     group_members_t members;
+    turn_order_memo_t order;
 };
 
 // The passes' work that outlives one run of a pass.
@@ -290,9 +291,9 @@ weak_unit_list_t acting_list(npc_step_context_t& context, std::int32_t group, bo
                                  ? follow_last_order(acting, last)
                                  : std::move(acting.units);
     if (is_companion_group(group))
-        sort_companions(*context.system, units);
+        sort_companions(*context.system, units, &memo.order);
     else
-        sort_enemies(*context.system, units);
+        sort_enemies(*context.system, units, &memo.order);
     return units;
 }
 
