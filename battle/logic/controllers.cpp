@@ -129,14 +129,7 @@ Xorshift::xorshift_t<64>& controller_engine(log_t& controller, const unit::unit_
     return *controller.engine;
 }
 
-log_t& controller_of(unit::unit_t& unit)
-{
-    if (dynamic_cast<unit::npc_unit_t*>(&unit) != nullptr)
-        return unit.ai();
-    if (dynamic_cast<unit::player_unit_t*>(&unit) != nullptr)
-        return unit.pc();
-    return unit.plain_controller();
-}
+log_t& controller_of(unit::unit_t& unit) { return unit.controller(); }
 
 void mark_party_moved(system_t& system)
 {

@@ -12,6 +12,8 @@ constexpr std::int32_t kBlindKind = 29;
 }  // namespace
 
 // A controller not made yet holds nothing: asking makes none.
+logic::log_t& npc_unit_t::controller() { return ai(); }
+
 bool npc_unit_t::is_hidden() const { return active && ai_if_made() && ai_if_made()->hidden; }
 
 std::vector<logic::queue_entry_t> npc_unit_t::ai_queue()

@@ -27,6 +27,7 @@ public:
     virtual std::int32_t step_decision(bool forced) = 0;
     virtual double hide_level() { return 0.0; }
 
+    logic::log_t& controller() override;
     bool is_hidden() const override;
     bool hidden_by_ai() const override { return ai_if_made() && ai_if_made()->hidden; }
     bool is_present() const override { return !is_hidden(); }

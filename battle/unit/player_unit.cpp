@@ -81,6 +81,8 @@ player_unit_t::player_unit_t(const unit_init_t& init) : unit_t(init)
     logic::controller_of(*this);
 }
 
+logic::log_t& player_unit_t::controller() { return pc(); }
+
 std::int32_t player_unit_t::level() const { return pc_record().level; }
 
 std::int32_t player_unit_t::highest_level() const { return pc_record().best_level; }

@@ -37,6 +37,7 @@ public:
     // then makes the player's controller.
     explicit player_unit_t(const unit_init_t& init);
 
+    logic::log_t& controller() override;
     std::int32_t level() const override;
     std::int32_t highest_level() const override;
     std::int32_t level_cap() const override;

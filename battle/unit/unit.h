@@ -166,6 +166,9 @@ public:
     logic::ai_t& ai();
     logic::pc_t& pc();
     logic::log_t& plain_controller();
+    // The controller the turn logic drives: each kind of unit names its own, as the pass asks it
+    // of every unit and a type test per ask is what it would otherwise cost.
+    virtual logic::log_t& controller() { return plain_controller(); }
     const std::shared_ptr<logic::ai_t>& ai_if_made() const { return ai_; }
     const std::shared_ptr<logic::pc_t>& pc_if_made() const { return pc_; }
     void copy_controllers_to(unit_init_t& init) const;

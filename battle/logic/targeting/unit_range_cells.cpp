@@ -52,33 +52,53 @@ range_points_t unit_attack_cells(unit::unit_t& unit, std::int32_t direction)
     return range_cells_for(attack_range_key(unit), unit, attack_line_mode(unit), direction, 1);
 }
 
-const range_points_t& unit_range_cells(unit::unit_t& unit, range_points_t& unkept)
+namespace {
+
+// The source's cells for the unit.
+range_points_t worked_out_cells(unit::unit_t& unit, const range_key_t& key, std::int32_t volume, std::size_t companions,
+                                std::int32_t mode)
 {
-    const range_key_t key = attack_range_key(unit);
+    rangeinf_t* record = rangeinf_find_in(load_range_table(), key, volume, companions);
+    return placed_at_unit(range_offsets_all(record, mode), record, unit, 1);
+}
+
+std::size_t companion_count() { return store_sections().avalet.get().size(); }
+
+}  // namespace
+
+unit_range_source_t unit_range_source(unit::unit_t& unit)
+{
+    range_key_t key = attack_range_key(unit);
     const std::int32_t volume = volume_of(unit);
     const std::int32_t mode = attack_line_mode(unit);
-    const std::size_t companions = store_sections().avalet.get().size();
-    const auto work_out = [&] {
-        rangeinf_t* record = rangeinf_find_in(load_range_table(), key, volume, companions);
-        return placed_at_unit(range_offsets_all(record, mode), record, unit, 1);
-    };
+    const std::int32_t link_flag = link_flag_of(unit);
+    return {key.id,
+            std::move(key.extensions),
+            key.flag,
+            volume,
+            companion_count(),
+            mode,
+            unit.area(),
+            link_flag,
+            link_flag == 1 ? linked_unit_corner(unit) : std::nullopt,
+            unit.owner->floor()};
+}
+
+const range_points_t& unit_range_cells(unit::unit_t& unit, range_points_t& unkept)
+{
     unit_range_memo_t* memo = unit_range_memo_of(unit.owner);
     if (memo == nullptr) {
-        unkept = work_out();
+        const range_key_t key = attack_range_key(unit);
+        const std::int32_t volume = volume_of(unit);
+        const std::int32_t mode = attack_line_mode(unit);
+        unkept = worked_out_cells(unit, key, volume, companion_count(), mode);
         return unkept;
     }
-    const std::int32_t link_flag = link_flag_of(unit);
-    const unit_range_source_t source{key.id,
-                                     key.extensions,
-                                     key.flag,
-                                     volume,
-                                     companions,
-                                     mode,
-                                     unit.area(),
-                                     link_flag,
-                                     link_flag == 1 ? linked_unit_corner(unit) : std::nullopt,
-                                     unit.owner->floor()};
-    return memo->cells(unit.serial, source, work_out);
+    const unit_range_source_t source = unit_range_source(unit);
+    return memo->cells(unit.serial, source, [&] {
+        return worked_out_cells(unit, {source.range_id, source.extensions, source.range_flag}, source.volume,
+                                source.companions, source.mode);
+    });
 }
 
 range_points_t unit_range_cells(unit::unit_t& unit)

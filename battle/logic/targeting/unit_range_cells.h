@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "battle/logic/targeting/range_table.h"
+#include "battle/logic/targeting/unit_range_memo.h"
 
 namespace rothmel::battle::unit {
 class unit_t;
@@ -26,5 +27,8 @@ range_points_t unit_range_cells(unit::unit_t& unit);
 // The same cells without a copy: those the turn step keeps, valid until the unit's reach is
 // asked for again, else worked out into `unkept`.
 const range_points_t& unit_range_cells(unit::unit_t& unit, range_points_t& unkept);
+// What the basic attack's cells of a unit in a battle are worked out from: within a step the
+// same source gives the same cells.
+unit_range_source_t unit_range_source(unit::unit_t& unit);
 
 }  // namespace rothmel::battle::logic

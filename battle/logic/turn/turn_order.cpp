@@ -44,23 +44,54 @@ std::pair<std::int32_t, bool> chain_position(const unit::unit_t& unit)
     return {valet->chain_position, valet->chain_trailing};
 }
 
+// Kept reach tests are dropped past this many target areas: the party's few, a few times moved.
+constexpr std::size_t kKeptTouches = 16;
+
 // Whether the viewer sees the target as an opponent and reaches its area from where it stands;
-// the viewer's range cells are worked out once, on the first target it sees.
+// the viewer's range cells are worked out once, on the first target it sees. With a kept entry
+// a touch found before for the same source and area is taken from it: the cells are a function
+// of the source within a step, and the touch (no line test) of the cells and the area alone.
+// The sight is tested every time.
 class range_test_t {
 public:
-    explicit range_test_t(unit::unit_t& viewer) : viewer_(viewer) {}
+    range_test_t(unit::unit_t& viewer, reach_kept_t* kept) : viewer_(viewer), kept_(kept) {}
 
     bool reaches(unit::unit_t& target)
     {
         if (!unit_visible_to(viewer_, target, kOpponentRelation))
             return false;
-        if (cells_ == nullptr)
-            cells_ = &unit_range_cells(viewer_, unkept_);
-        return rect_touches_cells(viewer_, target.area(), false, *cells_);
+        return kept_ != nullptr ? kept_touch(target.area()) : touches(target.area());
     }
 
 private:
+    bool touches(const stratum::both_edge_t& area)
+    {
+        if (cells_ == nullptr)
+            cells_ = &unit_range_cells(viewer_, unkept_);
+        return rect_touches_cells(viewer_, area, false, *cells_);
+    }
+
+    bool kept_touch(const stratum::both_edge_t& area)
+    {
+        if (!source_checked_) {
+            source_checked_ = true;
+            unit_range_source_t source = unit_range_source(viewer_);
+            if (!kept_->source || *kept_->source != source || kept_->touches.size() >= kKeptTouches) {
+                kept_->source = std::move(source);
+                kept_->touches.clear();
+            }
+        }
+        for (const auto& [kept_area, touched] : kept_->touches)
+            if (kept_area == area)
+                return touched;
+        const bool touched = touches(area);
+        kept_->touches.emplace_back(area, touched);
+        return touched;
+    }
+
     unit::unit_t& viewer_;
+    reach_kept_t* kept_;
+    bool source_checked_ = false;
     // Read while nothing asks for the viewer's reach again.
     const range_points_t* cells_ = nullptr;
     range_points_t unkept_;
@@ -104,7 +135,8 @@ bool split_by_speed(std::vector<std::shared_ptr<unit::unit_t>>& slow, unit::unit
     return false;
 }
 
-turn_order_t::turn_order_t(system_t& battle) : battle_(battle), player_(battle.active_player())
+turn_order_t::turn_order_t(system_t& battle, turn_order_memo_t* memo)
+    : battle_(battle), player_(battle.active_player()), memo_(memo)
 {
     if (player_) {
         player_position_ = player_->position();
@@ -118,7 +150,7 @@ std::int32_t turn_order_t::room_of(stratum::horizontal_t position) const
     return floor != nullptr ? floor->room_index_at(position).first : -1;
 }
 
-turn_key_t turn_order_t::make_key(const std::shared_ptr<unit::unit_t>& unit) const
+turn_key_t turn_order_t::make_key(unit::unit_t* unit) const
 {
     turn_key_t key;
     if (unit) {
@@ -137,7 +169,7 @@ turn_key_t& turn_order_t::key_of(const std::shared_ptr<unit::unit_t>& unit)
 {
     const auto [entry, made] = keys_by_unit_.try_emplace(unit.get());
     if (made)
-        entry->second = make_key(unit);
+        entry->second = make_key(unit.get());
     return entry->second;
 }
 
@@ -180,7 +212,7 @@ bool turn_order_t::threat(turn_key_t& key)
 {
     if (!key.threat) {
         unit::unit_t& unit = *key.unit;
-        range_test_t range(unit);
+        range_test_t range(unit, memo_ != nullptr && unit.owner != nullptr ? &memo_->reaches[&unit] : nullptr);
         bool threat = player_ && range.reaches(*player_);
         for (const unit_ptr& member : chain())
             threat = threat || (member.get() != &unit && range.reaches(*member));
@@ -267,7 +299,7 @@ void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
     std::vector<turn_key_t> keys;
     keys.reserve(units.size());
     for (const std::weak_ptr<unit::unit_t>& unit : units)
-        keys.push_back(make_key(unit.lock()));
+        keys.push_back(make_key(unit.lock().get()));
     std::vector<std::size_t> order(units.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     for (std::size_t i = 1; i < order.size(); ++i) {
@@ -288,16 +320,16 @@ void turn_order_t::sort_companions(weak_unit_list_t& units) { sort_by_keys(units
 
 void turn_order_t::sort_enemies(weak_unit_list_t& units) { sort_by_keys(units, &turn_order_t::enemy_before); }
 
-void sort_companions(system_t& battle, weak_unit_list_t& units)
+void sort_companions(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* memo)
 {
     if (units.size() >= 2)
-        turn_order_t(battle).sort_companions(units);
+        turn_order_t(battle, memo).sort_companions(units);
 }
 
-void sort_enemies(system_t& battle, weak_unit_list_t& units)
+void sort_enemies(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* memo)
 {
     if (units.size() >= 2)
-        turn_order_t(battle).sort_enemies(units);
+        turn_order_t(battle, memo).sort_enemies(units);
 }
 
 }  // namespace rothmel::battle::logic

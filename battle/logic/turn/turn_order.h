@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/logic/targeting/unit_range_memo.h"
 #include "battle/support/battle_sorts.h"
 #include "dungeon/floor_geometry.h"
 
@@ -23,10 +24,24 @@ namespace rothmel::battle::logic {
 // of normal speed are dropped.
 bool split_by_speed(std::vector<std::shared_ptr<unit::unit_t>>& slow, unit::unit_t& unit);
 
+// One viewer's reach tests: whether its reach, worked out from `source`, touches each area.
+struct reach_kept_t {
+    std::optional<unit_range_source_t> source;
+    std::vector<std::pair<stratum::both_edge_t, bool>> touches;
+};
+
+// What the sorts of one pass's reruns hand on, by viewer address (a kept test is used again
+// only for the same source, whichever unit stands at the address).
+struct turn_order_memo_t {
+    std::unordered_map<const unit::unit_t*, reach_kept_t> reaches;
+};
+
 // What the comparators read of one unit, taken once per sort: nothing they read changes while a
 // sort runs. The costly parts are worked out on first use only, as most pairs never need them.
 struct turn_key_t {
-    std::shared_ptr<unit::unit_t> unit;  // empty when the unit has gone
+    // None when the unit has gone; a unit's key lives no longer than one view of the battle,
+    // during which no unit is destroyed.
+    unit::unit_t* unit = nullptr;
     std::uint32_t hostile = 0;
     std::int32_t size = 0;
     std::int32_t dir = 0;
@@ -41,7 +56,7 @@ struct turn_key_t {
 // One sort's view of the battle: the player's position and room taken once, and the units' keys.
 class turn_order_t {
 public:
-    explicit turn_order_t(system_t& battle);
+    explicit turn_order_t(system_t& battle, turn_order_memo_t* memo = nullptr);
 
     bool companion_turn_order(const std::weak_ptr<unit::unit_t>& a, const std::weak_ptr<unit::unit_t>& b);
     bool enemy_turn_order(const std::weak_ptr<unit::unit_t>& a, const std::weak_ptr<unit::unit_t>& b);
@@ -58,7 +73,7 @@ public:
 private:
     using key_before_t = bool (turn_order_t::*)(turn_key_t&, turn_key_t&);
 
-    turn_key_t make_key(const std::shared_ptr<unit::unit_t>& unit) const;
+    turn_key_t make_key(unit::unit_t* unit) const;
     // The comparators' keys, made on a unit's first comparison.
     turn_key_t& key_of(const std::shared_ptr<unit::unit_t>& unit);
     void sort_by_keys(weak_unit_list_t& units, key_before_t before);
@@ -82,12 +97,14 @@ private:
     std::unordered_map<const unit::unit_t*, turn_key_t> keys_by_unit_;
     std::optional<std::vector<std::shared_ptr<unit::unit_t>>> chain_;
     std::optional<std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>>> living_chain_;
+    turn_order_memo_t* memo_;
 };
 
 // Sorts an acting list of companions or of enemies; lists of fewer than two stay as they are.
 // By insertion, as the comparators are no strict weak orders: units they do not tell apart keep
 // their serial order.
-void sort_companions(system_t& battle, weak_unit_list_t& units);
-void sort_enemies(system_t& battle, weak_unit_list_t& units);
+// A memo carries reach tests from one sort of a pass to the next.
+void sort_companions(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* memo = nullptr);
+void sort_enemies(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* memo = nullptr);
 
 }  // namespace rothmel::battle::logic

@@ -48,11 +48,22 @@ bool is_extra_group(std::int32_t group) { return group == kCompanionExtraGroup |
 bool is_player(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & unit::kPlayerSide) != 0; }
 bool is_party_companion(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & kCompanionSide) != 0; }
 
-bool in_group(unit::unit_t& unit, std::int32_t group)
+// The group's kind of unit: a type test, so it holds for the unit's life.
+bool of_group_kind(unit::unit_t& unit, std::int32_t group)
 {
     if (is_companion_group(group))
         return dynamic_cast<unit::valet_unit_t*>(&unit) != nullptr;
-    return dynamic_cast<unit::enemy_unit_t*>(&unit) != nullptr && !unit.free_target();
+    return dynamic_cast<unit::enemy_unit_t*>(&unit) != nullptr;
+}
+
+bool in_group_of_its_kind(unit::unit_t& unit, std::int32_t group)
+{
+    return is_companion_group(group) || !unit.free_target();
+}
+
+bool in_group(unit::unit_t& unit, std::int32_t group)
+{
+    return of_group_kind(unit, group) && in_group_of_its_kind(unit, group);
 }
 
 void clear_player_command(system_t& battle)
@@ -65,6 +76,31 @@ void clear_player_command(system_t& battle)
     }
 }
 
+// The units of a pass's group kind that have not acted, in the battle's order, kept over the
+// pass's reruns. Within one pass a unit only ever joins the acted set (a re-arm pass takes units
+// out, and it is a pass of its own), so a unit that acted is dropped for good; a change to the
+// battle's units takes the list again.
+struct group_members_t {
+    bool taken = false;
+    std::uint32_t revision = 0;
+    std::size_t battle_units = 0;
+    struct member_t {
+        serial_t key;
+        std::weak_ptr<unit::unit_t> unit;
+        // Valid while `unit` has not expired.
+        unit::unit_t* address;
+    };
+    std::vector<member_t> units;
+};
+
+// What the reruns of one pass carry over; emptied when the loop moves to another pass.
+struct pass_memo_t {
+    // The acting list of the pass's last run, sorted.
+    weak_unit_list_t last_order;
+    group_members_t members;
+    turn_order_memo_t order;
+};
+
 // The passes' work that outlives one run of a pass.
 struct pass_loop_t {
     npc_step_context_t& context;
@@ -72,8 +108,7 @@ struct pass_loop_t {
     bool& companions_only;
     bool no_player_action;
     bool world_stopped;
-    // The acting list of the pass's last run, sorted; emptied when the loop moves to another pass.
-    weak_unit_list_t last_order;
+    pass_memo_t memo;
 };
 
 enum class pass_outcome_t { next, again, skip_companion_extras, leave_loop };
@@ -223,26 +258,42 @@ weak_unit_list_t follow_last_order(acting_units_t& acting, const weak_unit_list_
     return ordered;
 }
 
-weak_unit_list_t acting_list(npc_step_context_t& context, std::int32_t group, bool no_player_action,
-                             const weak_unit_list_t& last)
+void take_group_members(group_members_t& members, const system_t& battle, std::int32_t group)
 {
+    if (members.taken && members.revision == battle.units_revision && members.battle_units == battle.units.size())
+        return;
+    members = {true, battle.units_revision, battle.units.size(), {}};
+    for (const auto& [serial, unit] : battle.units)
+        if (unit && of_group_kind(*unit, group))
+            members.units.push_back({serial, unit, unit.get()});
+}
+
+weak_unit_list_t acting_list(npc_step_context_t& context, std::int32_t group, bool no_player_action,
+                             pass_memo_t& memo)
+{
+    take_group_members(memo.members, *context.system, group);
     acting_units_t acting;
-    for (const auto& [serial, unit] : context.system->units)
+    std::erase_if(memo.members.units, [&](const group_members_t::member_t& member) {
         // Units that acted are out before any other test: most of a long pass's reruns meet them.
-        if (unit && !context.acted_set.contains(unit->serial) && in_group(*unit, group) &&
-            may_act(*unit, no_player_action)) {
-            acting.units.push_back(unit);
-            acting.keys.push_back(serial);
-            acting.addresses.push_back(unit.get());
-            acting.keyed_by_serial = acting.keyed_by_serial && unit->serial == serial;
+        if (member.unit.expired() || context.acted_set.contains(member.address->serial))
+            return true;
+        unit::unit_t& unit = *member.address;
+        if (in_group_of_its_kind(unit, group) && may_act(unit, no_player_action)) {
+            acting.units.push_back(member.unit);
+            acting.keys.push_back(member.key);
+            acting.addresses.push_back(&unit);
+            acting.keyed_by_serial = acting.keyed_by_serial && unit.serial == member.key;
         }
+        return false;
+    });
+    const weak_unit_list_t& last = memo.last_order;
     weak_unit_list_t units = acting.units.size() > kSerialOrderedUnits && !last.empty()
                                  ? follow_last_order(acting, last)
                                  : std::move(acting.units);
     if (is_companion_group(group))
-        sort_companions(*context.system, units);
+        sort_companions(*context.system, units, &memo.order);
     else
-        sort_enemies(*context.system, units);
+        sort_enemies(*context.system, units, &memo.order);
     return units;
 }
 
@@ -271,8 +322,8 @@ pass_outcome_t run_pass(pass_loop_t& loop, turn_pass_t pass)
     // Stopped time holds every unit but the party: their turn ends run, their acts do not.
     if (loop.world_stopped && !is_companion_group(pass.group))
         return pass_outcome_t::next;
-    loop.last_order = acting_list(context, pass.group, loop.no_player_action, loop.last_order);
-    const weak_unit_list_t& units = loop.last_order;
+    loop.memo.last_order = acting_list(context, pass.group, loop.no_player_action, loop.memo);
+    const weak_unit_list_t& units = loop.memo.last_order;
     if (units.empty())
         return pass_outcome_t::next;
     battle.turn_step.follow_ups.clear();
@@ -305,7 +356,7 @@ void run_passes(pass_loop_t& loop, std::span<const turn_pass_t> passes)
         const turn_pass_t pass = passes[index];
         if (skip_companion_extras && pass.group == kCompanionExtraGroup) {
             ++index;
-            loop.last_order.clear();
+            loop.memo = {};
             continue;
         }
         const pass_outcome_t outcome = run_pass(loop, pass);
@@ -321,7 +372,7 @@ void run_passes(pass_loop_t& loop, std::span<const turn_pass_t> passes)
                 << "pass (" << pass.kind << ", " << pass.group << ") ran " << runs << " times; going on";
         runs = 0;
         ++index;
-        loop.last_order.clear();
+        loop.memo = {};
     }
 }
 

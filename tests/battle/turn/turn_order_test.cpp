@@ -132,6 +132,37 @@ TEST_F(TurnOrder, InARoomSharedWithThePlayerAnEnemyWithThePartyInRangeActsBefore
     EXPECT_FALSE(order.threatens_party(*nearer));
 }
 
+// A pass's sorts hand their reach tests on; a companion or an enemy that moves between them must
+// be tested again, and the order be the one a sort without the memo gives.
+TEST_F(TurnOrder, ReachTestsKeptOverAPassFollowTheUnitsThatMove)
+{
+    use_ranges_around_goblins();
+    system_.floor_holder.floor = std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr,
+                                                                    rothmel::test::fill_two_halls);
+    player_->move_to({1, 1});
+    const auto companion = make_companion(kCompanion, {6, 6}, 0);
+    const auto nearer = make_enemy(kGoblin, 3, 0x0100, {4, 4});
+    const auto threatening = make_enemy(kGoblin, 3, 0x0100, {5, 5});
+    struct case_t {
+        stratum::horizontal_t companion;
+        stratum::horizontal_t threatening;
+        bool threatening_first;
+    };
+    logic::turn_order_memo_t memo;
+    for (const case_t& c : {case_t{{6, 6}, {5, 5}, true}, case_t{{9, 9}, {5, 5}, false}, case_t{{6, 6}, {5, 5}, true},
+                            case_t{{6, 6}, {5, 3}, false}}) {
+        SCOPED_TRACE(testing::Message() << c.companion.x << "," << c.threatening.z);
+        companion->move_to(c.companion);
+        threatening->move_to(c.threatening);
+        weak_unit_list_t kept{nearer, threatening};
+        logic::sort_enemies(system_, kept, &memo);
+        weak_unit_list_t fresh{nearer, threatening};
+        logic::sort_enemies(system_, fresh);
+        EXPECT_EQ(serials_of(kept), serials_of(fresh));
+        EXPECT_EQ(kept.front().lock() == threatening, c.threatening_first);
+    }
+}
+
 TEST_F(TurnOrder, AGoneUnitGoesLast)
 {
     auto gone = make_enemy(kGoblin, 3, 0x0100, {6, 6});
