@@ -299,7 +299,7 @@ void container_t::unfile(driver::node_t& node)
         *at = nodes.back();
         nodes.pop_back();
     }
-    if (nodes.empty()) filed.erase(found);
+    // An emptied file stays: a unit's next command files there again without allocating.
 }
 
 }  // namespace detail

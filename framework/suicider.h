@@ -25,6 +25,11 @@ public:
 
     // The keeper whose array holds the owning reference; null when not held.
     keeper_t* owner = nullptr;
+
+private:
+    friend class keeper_t;
+    // Where the owning reference sits in the keeper's array, so leaving takes constant time.
+    std::size_t slot_ = 0;
 };
 
 // Told when a keeper lets the node go: forced by clearing the keeper, or by its own suicide.
@@ -49,14 +54,20 @@ public:
     // which the same loop releases.
     void clear();
 
-    std::size_t size() const { return nodes_.size(); }
-    bool empty() const { return nodes_.empty(); }
+    std::size_t size() const { return nodes_.size() - holes_; }
+    bool empty() const { return size() == 0; }
 
 private:
     friend class node_t;
     void adopt_node(std::shared_ptr<node_t> node);
+    // Hands back the reference in the slot and leaves a hole there (trailing holes are popped),
+    // closing the holes in order once they are the majority.
+    std::shared_ptr<node_t> take(std::size_t slot);
+    void close_holes();
 
+    // In adoption order; null entries are the holes left by nodes that went.
     std::vector<std::shared_ptr<node_t>> nodes_;
+    std::size_t holes_ = 0;
 };
 
 }  // namespace rothmel::suicider

@@ -9,6 +9,7 @@
 #include "framework/core.h"
 #include "framework/frame.h"
 #include "graphics/device/d3d_application.h"
+#include "graphics/text/text_services.h"
 #include "platform/gfx/recording_backend.h"
 #include "platform/gfx/windowed_parameters.h"
 
@@ -51,6 +52,9 @@ inline gfx::recording_log_t& recording_device()
         D3D_CreateApplication(false);
         D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
         D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
+        // As the game's start does: without the rasteriser no font has a face, and text would
+        // cost a failed glyph fill per character every frame instead of cached glyphs.
+        StartGdiPlus();
         return made;
     }();
     return *setup.log;

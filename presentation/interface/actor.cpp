@@ -189,8 +189,10 @@ float actor_t::extra_angle() const
 void actor_t::set_passive(std::int32_t state, bool on, bool restart)
 {
     if (!on) {
+        // The entry stays, empty: toggling a passive back and forth allocates nothing.
         if (passives_)
-            passives_->erase(state);
+            if (const auto found = passives_->find(state); found != passives_->end())
+                found->second.reset();
         return;
     }
     if (!passives_)

@@ -69,7 +69,7 @@ void horizontal_move_t::step(actor_t& actor, double dt)
 {
     elapsed += dt;
     const double f = duration > 0.0 ? std::min(elapsed / duration, 1.0) : 1.0;
-    const double e = std::pow(f, exponent_);
+    const double e = exponent_ == 1.0 ? f : std::pow(f, exponent_);  // runs are linear: spare the pow
     D3DXVECTOR3 at = actor.base_position();
     at.x = start_.x == goal_.x ? start_.x : static_cast<float>(start_.x + (goal_.x - start_.x) * e);
     at.z = start_.z == goal_.z ? start_.z : static_cast<float>(start_.z + (goal_.z - start_.z) * e);

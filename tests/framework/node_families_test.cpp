@@ -259,3 +259,29 @@ TEST(Keeper, ClearReleasesNewestFirstIncludingNodesAddedMeanwhile)
     EXPECT_EQ(log, (std::vector<std::string>{"late forced", "old forced"}));
     EXPECT_TRUE(keeper.empty());
 }
+
+// Nodes leaving from anywhere, many at a time, must leave the others in place and in order.
+TEST(Keeper, NodesLeavingInAnyOrderKeepTheOthersInAdoptionOrder)
+{
+    std::vector<std::string> log;
+    suicider::keeper_t keeper;
+    std::vector<std::shared_ptr<logging_advancer_t>> nodes;
+    for (int i = 0; i < 12; ++i) {
+        nodes.push_back(std::make_shared<logging_advancer_t>(log, std::to_string(i)));
+        keeper.adopt(nodes.back());
+    }
+    // Middle ones first, then the last (its holes before it go too), then enough to close holes.
+    for (const int leaving : {3, 5, 4, 11, 10, 0, 8, 1}) {
+        EXPECT_TRUE(nodes[leaving]->suicide());
+        EXPECT_EQ(nodes[leaving]->owner, nullptr);
+        EXPECT_FALSE(nodes[leaving]->suicide());
+    }
+    EXPECT_EQ(keeper.size(), 4u);
+    EXPECT_EQ(nodes[9]->detach(), nodes[9]);
+    EXPECT_EQ(keeper.size(), 3u);
+    keeper.adopt(nodes[9]);
+    log.clear();
+    keeper.clear();
+    EXPECT_EQ(log, (std::vector<std::string>{"9 forced", "7 forced", "6 forced", "2 forced"}));
+    EXPECT_TRUE(keeper.empty());
+}
