@@ -329,23 +329,30 @@ std::uint32_t RasteriseGlyph(D3DFont::SSharedObject& shared, const GlyphKey& key
     if (shared.cellCount == 0 || key.text.empty() || shared.glyphTexture == nullptr) {
         return shared.cellCount;
     }
+    // A cluster that cannot be drawn gets no cell: the cell it would have taken still holds
+    // another cluster, which must not stand in for it.
+    const GpFontPtr font = GetGpFont(shared.description.logfont, shared.baselineOffset);
+    if (!font || !font->face) {
+        return shared.cellCount;
+    }
     const std::uint32_t index = PickVictim(shared);
     const std::uint32_t columns = std::max<std::uint32_t>(shared.glyphTexture->surfaceWidth / shared.cellWidth, 1);
     const auto x = static_cast<std::int32_t>(static_cast<std::uint32_t>(shared.cellWidth) * (index % columns));
     const auto y = static_cast<std::int32_t>(static_cast<std::uint32_t>(shared.cellHeight) * (index / columns));
-    const GpFontPtr font = GetGpFont(shared.description.logfont, shared.baselineOffset);
-    if (!font || !font->face) {
-        return index;
-    }
     const ScratchBitmap bitmap = AcquireScratchBitmap(shared.cellWidth, shared.cellHeight);
     float advance = 0;
     if (!DrawClusterCell(shared, *font->face, *bitmap, key.text, advance)) {
-        return index;
+        return shared.cellCount;
     }
     const RECT rect{x, y, x + std::min(shared.cellWidth, bitmap->width()), y + std::min(shared.cellHeight, bitmap->height())};
     D3DTexture* written = shared.glyphStaging != nullptr ? shared.glyphStaging : shared.glyphTexture;
+    GlyphCell& cell = shared.cells[index];
     if (FAILED(CopyCoverage(written, rect, *bitmap, shared.gammaPercent))) {
-        return index;
+        // What the cell's texels hold now is unknown: it holds no cluster any more.
+        cell.text.clear();
+        cell.hash = 0;
+        cell.age = 0;
+        return shared.cellCount;
     }
     if (shared.glyphStaging != nullptr) {
         IDirect3DTexture9* staging = Level0(shared.glyphStaging);
@@ -353,7 +360,6 @@ std::uint32_t RasteriseGlyph(D3DFont::SSharedObject& shared, const GlyphKey& key
             shared.glyphsDirty = true;
         }
     }
-    GlyphCell& cell = shared.cells[index];
     cell.age = kGlyphCellFresh;
     cell.text = key.text;
     cell.hash = key.hash;

@@ -372,6 +372,28 @@ TEST_F(font_test, FullCacheRecyclesTheOldestFillEvenWhenRecentlyDrawn)
     EXPECT_EQ(shared.cells[1].text, clusters[0]) << "the next oldest goes next";
 }
 
+// A cluster the rasteriser cannot draw (here: stopped, so no face opens) gets no cell and draws
+// nothing; the cell it would have taken keeps its own cluster rather than standing in for it.
+TEST_F(font_test, AClusterThatCannotBeDrawnTakesNoCellAndDrawsNothing)
+{
+    D3DFont* font = Make(Description(16), 64);
+    auto& shared = *font->shared;
+    // Every cell filled, so that a new cluster would take the oldest one's.
+    for (std::uint32_t i = 0; i < shared.cellCount; ++i) {
+        Draw(font, std::u16string(1, static_cast<char16_t>(0x3042 + i)));
+    }
+    const std::u16string oldest = u"\u3042";
+    const std::u16string undrawable(1, static_cast<char16_t>(0x3042 + shared.cellCount));
+    ASSERT_EQ(shared.cells[0].text, oldest);
+    GDIPLUS::Shutdown();
+    log().Clear();
+    Draw(font, undrawable);
+    EXPECT_TRUE(DrawnQuads(log()).empty()) << "no other cluster's picture in its place";
+    EXPECT_EQ(FindGlyphCell(shared, MakeGlyphKey(undrawable.data(), 1, false)), shared.cellCount);
+    EXPECT_EQ(shared.cells[0].text, oldest);
+    GDIPLUS::Initialize();
+}
+
 std::uint64_t CellInk(const D3DFont::SSharedObject& shared, std::uint32_t index)
 {
     D3DTexture* texture = shared.glyphStaging != nullptr ? shared.glyphStaging : shared.glyphTexture;
