@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/debug_log.h"
 #include "graphics/device/d3d_application.h"
@@ -24,6 +25,9 @@ constexpr std::size_t kRegistryLimit = 0x15555555;
 
 struct model_state_t {
     std::vector<CModel*> registry;
+    // Models that left the registry so far: a walk over a copy of it knows from this whether
+    // any of its models may have gone.
+    std::uint64_t removals = 0;
     std::int32_t highestLayer[kBlendCodeCount];
     bool frozen = false;
     double clock = 0;
@@ -251,6 +255,7 @@ CModel::~CModel()
     }
     auto& registry = State().registry;
     registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
+    ++State().removals;
     RebuildLayerTable();
 }
 
@@ -433,11 +438,20 @@ void CModel::AdvanceAll(CFieldMap* map, double elapsed)
     state.clock += elapsed;
     D3D_BeginSkinningBatch();
     // Callbacks may create or destroy models; the walk goes over the models alive at its start
-    // that are still registered.
+    // that are still registered. Those are looked up only once some model has gone, in a set
+    // taken from the registry again after each removal: a search of the registry per model made
+    // the walk grow with the square of a floor's scenery.
     const std::vector<CModel*> models = state.registry;
+    const std::uint64_t removalsAtStart = state.removals;
+    std::uint64_t removalsSeen = removalsAtStart;
+    std::unordered_set<const CModel*> live;
     for (CModel* model : models) {
-        const auto& live = state.registry;
-        if (std::find(live.begin(), live.end(), model) != live.end() && (model->flags & kModelAdvanced) != 0) {
+        if (state.removals != removalsSeen) {
+            live = std::unordered_set<const CModel*>(state.registry.begin(), state.registry.end());
+            removalsSeen = state.removals;
+        }
+        const bool registered = removalsSeen == removalsAtStart || live.count(model) != 0;
+        if (registered && (model->flags & kModelAdvanced) != 0) {
             model->Advance(map, elapsed);
         }
     }

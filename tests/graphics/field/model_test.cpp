@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "graphics/field/field_map.h"
@@ -363,6 +364,39 @@ TEST_F(model_test, AdvanceCallbacksReceiveTheMapAndTheScaledStep)
     step = 0;
     CModel::AdvanceAll(map, 0.5);
     EXPECT_EQ(step, 0.0);
+}
+
+// A callback may destroy models the walk has not reached, or make new ones: the walk advances
+// the models alive at its start that are still there when it reaches them, once each.
+TEST_F(model_test, AModelDestroyedByAnAdvanceCallbackIsNotAdvancedAndANewOneWaits)
+{
+    definitions_t definitions("@material m0 @trans 4 100 0\n");
+    static std::vector<CModel*> advanced;
+    static std::function<void(CModel*)> onAdvance;
+    advanced.clear();
+    FieldMaterialCallbacks().transAdvance = [](CModel* model, D3DFrame*, D3DMesh*, SModelMaterial*, CFieldMap*,
+                                               double) -> std::int32_t {
+        advanced.push_back(model);
+        onAdvance(model);
+        return 1;
+    };
+    const std::u16string file = WriteQuadModel("walked.x", {{0, 0, 5}});
+    CModel* first = Load(file, &definitions);
+    CModel* second = Load(file, &definitions);
+    Load(file, &definitions);
+    CModel* made = nullptr;
+    onAdvance = [&](CModel* model) {
+        if (model != first) return;
+        // Made before the third goes, so that it cannot take the third's address.
+        made = Load(file, &definitions);
+        models_.erase(models_.end() - 2);  // the third, not reached yet
+    };
+    CModel::AdvanceAll(nullptr, 0.5);
+    EXPECT_EQ(advanced, (std::vector<CModel*>{first, second}));
+    onAdvance = [](CModel*) {};
+    advanced.clear();
+    CModel::AdvanceAll(nullptr, 0.5);
+    EXPECT_EQ(advanced, (std::vector<CModel*>{first, second, made})) << "the new model from the next walk on";
 }
 
 TEST_F(model_test, DestroyingTheLastModelFreesTheRecordsWithTheObject)
