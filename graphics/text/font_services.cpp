@@ -142,6 +142,8 @@ bool Initialize()
         return false;
     }
     state.started = true;
+    // Fonts asked for before the start have no face: they are opened again on their next use.
+    GpFontCache().clear();
     return true;
 }
 

@@ -39,6 +39,9 @@ protected:
     void SetUp() override
     {
         ScriptTest::SetUp();
+        // The glyph rasteriser runs before any page is drawn, as in the game: without it a page's
+        // characters have no picture.
+        ASSERT_TRUE(StartGdiPlus());
         diApplication = &input_;
         savedSettings_ = mainSettings;
         mainSettings.AdvEffectEnable = 1;
@@ -65,6 +68,7 @@ protected:
         ResetSceneLayer();
         diApplication = nullptr;
         mainSettings = savedSettings_;
+        StopGdiPlus();
         ScriptTest::TearDown();
     }
 
@@ -282,13 +286,15 @@ TEST_F(ScenePageTest, TheSpeakersNameStaysOnThePage)
         const WindowTextLayers& layers = GetWindowTextLayers(0);
         const std::int32_t top = std::min(c.namePoint.y, c.textPoint.y);
         EXPECT_EQ(layers.top, top);
-        // The name line's top lies at the name point, in the texture's lower (coloured) image.
+        // The name line's top lies at the name point, in the texture's lower (coloured) image. The
+        // quads are the glyphs' cells, which reach a few pixels past their ink and advance.
+        const float slack = static_cast<float>(h) / 4;
         const float nameTop = name.top - static_cast<float>(layers.imageHeight);
-        EXPECT_GE(nameTop, static_cast<float>(c.namePoint.y - top) - 1);
+        EXPECT_GE(nameTop, static_cast<float>(c.namePoint.y - top) - slack);
         EXPECT_LT(nameTop, static_cast<float>(c.namePoint.y - top + h / 2));
         // Centred at the name point, one line right of where the text point starts the text.
         const float centre = (name.left + name.right) / 2;
-        EXPECT_NEAR(centre - text.left, static_cast<float>(c.namePoint.x - c.textPoint.x + h), 4.0f);
+        EXPECT_NEAR(centre - text.left, static_cast<float>(c.namePoint.x - c.textPoint.x + h), slack);
         EXPECT_EQ(GetMessageWindows().Current().speaker_name, u"*") << "drawn once a page";
     }
     SetMainNameTable({});
