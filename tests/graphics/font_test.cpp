@@ -394,6 +394,20 @@ TEST_F(font_test, AClusterThatCannotBeDrawnTakesNoCellAndDrawsNothing)
     GDIPLUS::Initialize();
 }
 
+// A font asked for before the rasteriser runs has no face then; once it runs, the font draws.
+TEST_F(font_test, AFontMadeBeforeTheRasteriserStartedDrawsOnceItRuns)
+{
+    GDIPLUS::Shutdown();
+    D3DFont* font = Make(Description(16), 64);
+    log().Clear();
+    Draw(font, u"\u3042");
+    EXPECT_TRUE(DrawnQuads(log()).empty()) << "no face before the start";
+    GDIPLUS::Initialize();
+    log().Clear();
+    Draw(font, u"\u3042");
+    EXPECT_FALSE(DrawnQuads(log()).empty());
+}
+
 std::uint64_t CellInk(const D3DFont::SSharedObject& shared, std::uint32_t index)
 {
     D3DTexture* texture = shared.glyphStaging != nullptr ? shared.glyphStaging : shared.glyphTexture;
