@@ -11,9 +11,9 @@ constexpr std::int32_t kBlindKind = 29;
 
 }  // namespace
 
-// A controller not made yet holds nothing: asking makes none.
 logic::log_t& npc_unit_t::controller() { return ai(); }
 
+// A controller not made yet holds nothing: asking makes none.
 bool npc_unit_t::is_hidden() const { return active && ai_if_made() && ai_if_made()->hidden; }
 
 std::vector<logic::queue_entry_t> npc_unit_t::ai_queue()
