@@ -29,6 +29,10 @@ struct model_state_t {
     // any of its models may have gone.
     std::uint64_t removals = 0;
     std::int32_t highestLayer[kBlendCodeCount];
+    // Set by whatever may change the table (the registry, a model's object, a draw table, a
+    // walk handed the records): the advance of every frame rebuilds it only then, as walking
+    // each model's records again was a third of the advance on a floor's scenery.
+    bool layersStale = false;
     bool frozen = false;
     double clock = 0;
     SModelPassContext pass;
@@ -79,6 +83,7 @@ void ReleaseDrawTable(D3DObject* object, std::uint32_t)
 {
     ReleaseRecords(object->frameRoot);
     State().tables.erase(object);
+    State().layersStale = true;
 }
 
 std::uint32_t RenderState(D3DRENDERSTATETYPE state)
@@ -242,6 +247,7 @@ CModel::CModel()
         throw std::length_error("list too long");
     }
     registry.push_back(this);
+    State().layersStale = true;
 }
 
 CModel::~CModel()
@@ -373,6 +379,7 @@ bool SamePath(const std::u16string& a, const char16_t* b)
 HRESULT CModel::Load(const char16_t* path, void* context, const D3DXMATRIX* offset, bool forceCopy,
                      std::uint32_t loadFlags)
 {
+    State().layersStale = true;
     if (object != nullptr) {
         object->Release();
         object = nullptr;
@@ -456,7 +463,9 @@ void CModel::AdvanceAll(CFieldMap* map, double elapsed)
         }
     }
     D3D_EndSkinningBatch();
-    RebuildLayerTable();
+    if (state.layersStale) {
+        RebuildLayerTable();
+    }
 }
 
 void CModel::Advance(CFieldMap* map, double elapsed)
@@ -517,6 +526,7 @@ std::int32_t CModel::EnumerateMeshes(model_material_callback_t callback, void* c
     if (object == nullptr || callback == nullptr) {
         return 1;
     }
+    State().layersStale = true;
     return WalkMeshes(this, object->frameRoot, callback, context);
 }
 
@@ -725,8 +735,10 @@ void RebuildLayerTable()
 {
     model_state_t& state = State();
     if (state.frozen) {
+        state.layersStale = true;
         return;
     }
+    state.layersStale = false;
     std::fill(std::begin(state.highestLayer), std::end(state.highestLayer), -1);
     for (CModel* model : state.registry) {
         SModelDrawTable* table = model->DrawTable();

@@ -180,6 +180,35 @@ TEST_F(model_test, TheSortedPassOrdersByThePlacedPosition)
     EXPECT_EQ(order, (std::vector<CModel*>{far, near}));
 }
 
+// The advance rebuilds the highest-layer table only after something that can change it.
+TEST_F(model_test, TheLayerTableCatchesUpOnTheAdvanceAfterAFreezeAndAfterAWalkOverTheRecords)
+{
+    const std::u16string path = WriteQuadModel("frozen.x", {{0, 0, 5}, {0, 0, 6}});
+    definitions_t definitions("@material m0 @layer 2\n@material m1 @layer 1\n");
+    FreezeLayerTable(true);
+    CModel* model = Load(path, &definitions);
+    EXPECT_EQ(GetHighestLayer(kBlendCopy), -1) << "not rebuilt while frozen";
+    FreezeLayerTable(false);
+    CModel::AdvanceAll(nullptr, 0.1);
+    EXPECT_EQ(GetHighestLayer(kBlendCopy), 2);
+
+    model->EnumerateMeshes(
+        [](CModel*, D3DFrame*, D3DMesh*, SModelMaterial* record, void*) -> std::int32_t {
+            if (record != nullptr) record->layer = 4;
+            return 1;
+        },
+        nullptr);
+    CModel::AdvanceAll(nullptr, 0.1);
+    EXPECT_EQ(GetHighestLayer(kBlendCopy), 4);
+
+    FreezeLayerTable(true);
+    models_.clear();
+    EXPECT_EQ(GetHighestLayer(kBlendCopy), 4);
+    FreezeLayerTable(false);
+    CModel::AdvanceAll(nullptr, 0.1);
+    EXPECT_EQ(GetHighestLayer(kBlendCopy), -1);
+}
+
 TEST_F(model_test, UnusedBlendCodesHaveNoLayerAndDrawNothing)
 {
     Load(WriteQuadModel("unused.x", {{0, 0, 5}}));
