@@ -5,7 +5,6 @@
 #include <cstring>
 #include <stdexcept>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "base/debug_log.h"
 #include "graphics/device/d3d_application.h"
@@ -25,8 +24,9 @@ constexpr std::size_t kRegistryLimit = 0x15555555;
 
 struct model_state_t {
     std::vector<CModel*> registry;
-    // Models that left the registry so far: a walk over a copy of it knows from this whether
-    // any of its models may have gone.
+    // Models made and models that left the registry so far: a walk over it knows from these
+    // which models are new and whether any may have gone.
+    std::uint64_t made = 0;
     std::uint64_t removals = 0;
     std::int32_t highestLayer[kBlendCodeCount];
     // Set by whatever may change the table (the registry, a model's object, a draw table, a
@@ -246,6 +246,7 @@ CModel::CModel()
     if (registry.size() >= kRegistryLimit) {
         throw std::length_error("list too long");
     }
+    creation = State().made++;
     registry.push_back(this);
     State().layersStale = true;
 }
@@ -445,20 +446,28 @@ void CModel::AdvanceAll(CFieldMap* map, double elapsed)
     state.clock += elapsed;
     D3D_BeginSkinningBatch();
     // Callbacks may create or destroy models; the walk goes over the models alive at its start
-    // that are still registered. Those are looked up only once some model has gone, in a set
-    // taken from the registry again after each removal: a search of the registry per model made
-    // the walk grow with the square of a floor's scenery.
-    const std::vector<CModel*> models = state.registry;
-    const std::uint64_t removalsAtStart = state.removals;
-    std::uint64_t removalsSeen = removalsAtStart;
-    std::unordered_set<const CModel*> live;
-    for (CModel* model : models) {
+    // that are still registered. The registry keeps creation order, so the walk holds its place
+    // by creation number and, once some model has gone, finds the next one by a binary search:
+    // a search of the registry per model made the walk grow with the square of a floor's scenery.
+    const std::uint64_t madeAtStart = state.made;
+    std::uint64_t removalsSeen = state.removals;
+    std::uint64_t next = 0;
+    std::size_t at = 0;
+    for (;;) {
+        const std::vector<CModel*>& registry = state.registry;
         if (state.removals != removalsSeen) {
-            live = std::unordered_set<const CModel*>(state.registry.begin(), state.registry.end());
             removalsSeen = state.removals;
+            at = static_cast<std::size_t>(
+                std::lower_bound(registry.begin(), registry.end(), next,
+                                 [](const CModel* model, std::uint64_t number) { return model->creation < number; }) -
+                registry.begin());
         }
-        const bool registered = removalsSeen == removalsAtStart || live.count(model) != 0;
-        if (registered && (model->flags & kModelAdvanced) != 0) {
+        if (at >= registry.size() || registry[at]->creation >= madeAtStart) {
+            break;
+        }
+        CModel* model = registry[at++];
+        next = model->creation + 1;
+        if ((model->flags & kModelAdvanced) != 0) {
             model->Advance(map, elapsed);
         }
     }

@@ -137,6 +137,8 @@ public:
     std::uint8_t flags = kModelDrawn | kModelAdvanced;
     model_draw_hook_t drawHook = nullptr;
     void* drawHookData = nullptr;
+    // Creation order, which the registry keeps.
+    std::uint64_t creation = 0;
 };
 
 // Draws one pass over all drawn models: every layer from 0 up to the highest layer of the blend
