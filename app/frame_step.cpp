@@ -16,6 +16,7 @@
 
 using rothmel::app::CallIf;
 using rothmel::app::CallOr;
+using rothmel::app::DisguiseActive;
 using rothmel::app::ShellServices;
 
 double lastFrameTime = 0.0;
@@ -57,8 +58,6 @@ toplevel_list_t& ToplevelList()
     static toplevel_list_t l;
     return l;
 }
-
-bool DisguiseActive() { return CallOr(ShellServices().menus.disguise_active, false); }
 
 // Step 3's rule: the reference restarts while nothing should pass.
 void ResetReference(double now)

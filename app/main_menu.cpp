@@ -30,6 +30,7 @@
 using namespace rothmel;
 using rothmel::app::CallIf;
 using rothmel::app::CallOr;
+using rothmel::app::DisguiseActive;
 using rothmel::app::ShellServices;
 
 namespace {
@@ -91,7 +92,6 @@ std::unique_ptr<menu_t>& PopupHolder()
 // The menu of the language the game runs in.
 int MenuResourceSet() { return GetLocalizeInfo().resourceSet; }
 
-bool DisguiseActive() { return CallOr(ShellServices().menus.disguise_active, false); }
 void PlaySe(const char* name) { CallIf(ShellServices().devices.play_sound_once, name); }
 void ResyncInput() { CallIf(ShellServices().devices.reset_state, false); }
 void ClearInput() { CallIf(ShellServices().devices.reset_state, true); }

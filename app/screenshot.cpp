@@ -33,12 +33,12 @@ std::u16string Ascii(const char* text)
 bool Exists(const std::u16string& path)
 {
     std::uint32_t attributes = 0;
-    return platform::GetFileAttributes(path, attributes) == 0;
+    return rothmel::platform::GetFileAttributes(path, attributes) == 0;
 }
 
 bool HasExtension(const std::u16string& path)
 {
-    std::size_t name = platform::FileNamePosition(path);
+    std::size_t name = rothmel::platform::FileNamePosition(path);
     return path.find(u'.', name) != std::u16string::npos;
 }
 
@@ -100,10 +100,10 @@ bool SaveScreenshot(const std::u16string* path, std::u16string* chosen)
         if (folder.empty()) return false;
         file = FreeDatedName(folder, extension);
     }
-    std::size_t name = platform::FileNamePosition(file);
+    std::size_t name = rothmel::platform::FileNamePosition(file);
     if (name > 0) {
         std::u16string folder = file.substr(0, name - 1);
-        if (!Exists(folder) && platform::CreateDirectories(folder) != 0) return false;
+        if (!Exists(folder) && rothmel::platform::CreateDirectories(folder) != 0) return false;
     }
     auto& g = ShellServices().graphics;
     if (!g.save_back_buffer || !g.save_back_buffer(file, format, letterboxRect)) return false;

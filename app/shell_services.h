@@ -245,4 +245,7 @@ void CallIf(const std::function<R(A...)>& f, P&&... args)
     if (f) f(std::forward<P>(args)...);
 }
 
+// Whether a disguise screen stands in for the game now (none without the disguise library).
+inline bool DisguiseActive() { return CallOr(ShellServices().menus.disguise_active, false); }
+
 }  // namespace rothmel::app

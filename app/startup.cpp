@@ -73,9 +73,9 @@ void WriteLogHeader()
     bool ok = localtime_r(&now, &local) != nullptr;
     if (!ok) gmtime_r(&now, &local);
     DebugPrintf("%s", FormatLogTimeLine(local, ok, ok ? local.tm_gmtoff / 60 : 0).c_str());
-    DebugPrintfW(u"ExecutePath:     %s", platform::HostPathText(platform::GetProgramFilePath()).c_str());
-    DebugPrintfW(u"WritePath:       %s", platform::HostPathText(CreateSaveFileName(0, u"")).c_str());
-    DebugPrintfW(u"LogPath:         %s", platform::HostPathText(GetLogFilePath()).c_str());
+    DebugPrintfW(u"ExecutePath:     %s", rothmel::platform::HostPathText(rothmel::platform::GetProgramFilePath()).c_str());
+    DebugPrintfW(u"WritePath:       %s", rothmel::platform::HostPathText(CreateSaveFileName(0, u"")).c_str());
+    DebugPrintfW(u"LogPath:         %s", rothmel::platform::HostPathText(GetLogFilePath()).c_str());
 }
 
 void WriteLocaleLine()
@@ -328,7 +328,7 @@ int WinMain()
 {
     InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"QuillfenWorks\\brenmora_2");
     rothmel::point_import_saves_at_current_source();
-    platform::SetThreadCodePage(GetLocalizeInfo().codepage);
+    rothmel::platform::SetThreadCodePage(GetLocalizeInfo().codepage);
     if (!ClaimSingleInstance()) return 0;
     MountArchives(CreateFileName(0, u"*.pak"));
     std::int32_t safety = 0;

@@ -96,7 +96,7 @@ std::u16string VersionText()
 {
     const AboutInfo about = GetAboutInfo();
     const std::u16string build = about.build ? std::u16string(1, char16_t(0x60 + about.build)) : std::u16string();
-    return platform::format(u"%s Ver.%d.%02d%s\r\n%s", about.title.c_str(), int(about.major), int(about.minor),
+    return rothmel::platform::format(u"%s Ver.%d.%02d%s\r\n%s", about.title.c_str(), int(about.major), int(about.minor),
                             build.c_str(), about.legalNotice.c_str());
 }
 

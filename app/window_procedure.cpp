@@ -22,6 +22,7 @@
 using namespace rothmel;
 using rothmel::app::CallIf;
 using rothmel::app::CallOr;
+using rothmel::app::DisguiseActive;
 using rothmel::app::ShellServices;
 
 std::int32_t appActive = 0;
@@ -33,8 +34,6 @@ char typedKeys[80] = {};
 std::int32_t fpsOverlayOn = 0;
 
 namespace {
-
-bool DisguiseActive() { return CallOr(ShellServices().menus.disguise_active, false); }
 
 void UnfreezeUnlessDisguised()
 {

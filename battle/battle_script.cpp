@@ -19,6 +19,7 @@
 #include "battle/battle_script_rows.h"
 #include "battle/caves_stage.h"
 #include "battle/floor_population.h"
+#include "battle/game_variables.h"
 #include "battle/kotodama.h"
 #include "battle/resume_point.h"
 #include "battle/reward_items.h"
@@ -54,7 +55,6 @@ constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
 constexpr std::int32_t kLookBossArguments = 10;
 constexpr std::int32_t kAddAnyUnitArguments = 6;
 constexpr std::int32_t kAddAnyUnitExtra = 2;
-constexpr std::uint32_t kMaxMpVariable = 14;
 
 // Argument checks: numbers at [first, last], optional booleans at [first, last], and nothing past.
 bool numbers(lua_State* L, int first, int last, tolua_Error& error)

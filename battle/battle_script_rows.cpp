@@ -13,6 +13,7 @@
 #include "battle/battle_core.h"
 #include "battle/battle_floor.h"
 #include "battle/floor_start.h"
+#include "battle/game_variables.h"
 #include "battle/support/cell_passing.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/unit/enemy_unit.h"
@@ -42,7 +43,6 @@ using bindings::PushNumber;
 using bindings::RegisterNumbers;
 
 constexpr std::int32_t kCellBorder = 2;
-constexpr std::uint32_t kActivePlayerVariable = 0;
 constexpr std::uint32_t kSacrificeFlag = 0x200;
 constexpr std::uint32_t kBossSide = 0x02;
 constexpr std::uint8_t kAcceleratedHunger = 0x04;

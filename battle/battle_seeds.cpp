@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/random.h"
+#include "battle/battle_floor.h"
 #include "battle/battle_system.h"
 #include "battle/unit/unit_init.h"
 #include "dungeon/seed_words.h"
@@ -14,7 +15,6 @@ namespace rothmel::battle {
 
 namespace {
 
-constexpr std::size_t kFloorWordVariable = 6;
 constexpr std::size_t kSerialVariable = 7;
 constexpr std::size_t kFirstWordVariable = 8;
 constexpr std::uint32_t kStepMask = 31;

@@ -7,6 +7,7 @@
 #include "base/debug_log.h"
 #include "battle/battle_floor.h"
 #include "battle/floor_placement.h"
+#include "battle/game_variables.h"
 #include "battle/support/cell_passing.h"
 #include "battle/support/unit_geometry.h"
 #include "battle/unit/enemy_unit.h"
@@ -32,7 +33,6 @@ constexpr std::int32_t kSpawnedKind = 0;
 constexpr std::int32_t kFirstObjectKind = 3;
 constexpr std::int32_t kSearchRadius = 6;
 constexpr std::uint32_t kMutantLevelBonus = 119;
-constexpr std::uint32_t kActivePlayerVariable = 0;
 constexpr std::int32_t kLowestLevel = std::numeric_limits<std::int32_t>::min() + 1;
 
 // Hostility classes: plain, mutant, boss and mutant boss.

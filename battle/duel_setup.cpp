@@ -11,9 +11,11 @@
 #include "base/debug_log.h"
 #include "base/json.h"
 #include "battle/battle_system.h"
+#include "battle/game_variables.h"
 #include "battle/support/cell_passing.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
+#include "battle/unit/unit.h"
 #include "battle/unit/unit_init.h"
 #include "zentlib/data/log_lines.h"
 #include "zentlib/data/table_lookups.h"
@@ -26,7 +28,6 @@ namespace {
 
 constexpr char kSourcePath[] = "battle/duel_setup";
 constexpr std::uint32_t kEnemySides = 0x0100u;
-constexpr std::uint32_t kBossSides = 0x0200u;
 // A duel stays within the player's room: offsets beyond this are a mistake in the list.
 constexpr std::int64_t kFarthestOffset = 20;
 // Every unit takes a cell of the square around the player, so no list can hold more.
@@ -35,8 +36,6 @@ constexpr std::size_t kMostUnits = (2 * kFarthestOffset + 1) * (2 * kFarthestOff
 constexpr std::size_t kMostPassives = 64;
 constexpr std::int64_t kHighestLevel = 99;
 constexpr std::int64_t kLastFacing = 7;
-// The script variable the player's MP maximum is kept in.
-constexpr std::uint32_t kMaxMpVariable = 14;
 // The player's duel passives outlast any duel.
 constexpr std::int32_t kPassiveRank = 1;
 constexpr double kPassiveTurns = 9999.0;
@@ -132,7 +131,7 @@ public:
         if (side == "enemy")
             out = kEnemySides;
         else if (side == "boss")
-            out = kBossSides;
+            out = unit::kBossSides;
         else
             return fail("\"side\" is neither \"enemy\" nor \"boss\"");
         return true;

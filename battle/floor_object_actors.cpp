@@ -4,6 +4,7 @@
 #include "battle/floor_objects.h"
 #include "battle/unit/condition_appearance.h"
 #include "battle/unit/lower.h"
+#include "battle/unit_record_places.h"
 #include "presentation/interface/actor.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/ignite.h"
@@ -18,7 +19,6 @@ constexpr std::int32_t kFirstItemType = 6;
 constexpr std::int32_t kLastItemType = 11;
 constexpr std::size_t kLookFlagsAt = 70;
 constexpr std::uint8_t kFlaggedLook = 0x01;
-constexpr std::size_t kHidingFlagsAt = 71;
 constexpr std::uint8_t kHidingTrap = 0x01;
 // A dropped object shows raised this high and sinks onto its cell at this speed.
 constexpr float kDropHeight = 2.0f;

@@ -2,15 +2,14 @@
 
 #include "battle/battle_system.h"
 #include "battle/unit/lower.h"
+#include "battle/unit_record_places.h"
 #include "zentlib/data/record_fields.h"
 
 namespace rothmel::battle {
 
 namespace {
 
-constexpr std::size_t kSubtypeAt = 20;
 constexpr std::size_t kTrapUsesAt = 40;
-constexpr std::size_t kHidingFlagsAt = 71;
 constexpr std::uint8_t kHiddenTrap = 0x01;
 constexpr std::int32_t kLimitedTrap = 5;
 

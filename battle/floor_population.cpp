@@ -24,6 +24,7 @@
 #include "battle/unit/lower.h"
 #include "battle/unit/npc_unit.h"
 #include "battle/unit/unit.h"
+#include "battle/unit_record_places.h"
 #include "zentlib/data/dungeon_drops.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
@@ -45,7 +46,6 @@ constexpr std::int32_t kCategories = 13;
 
 // The trap kind special floors leave out: unit type 4 of subtype 3 or 4.
 constexpr std::int32_t kSpecialTrapType = 4;
-constexpr std::size_t kSubtypeAt = 20;
 constexpr std::size_t kTrapFlagsAt = 71;
 constexpr std::uint8_t kFilteredTrap = 0x04;
 constexpr std::uint8_t kOneOfAKind = 0x40;

@@ -3,6 +3,7 @@
 #include "base/debug_log.h"
 #include "battle/battle_spawns.h"
 #include "battle/floor_placement.h"
+#include "battle/game_variables.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
 #include "zentlib/data/table_lookups.h"
@@ -13,7 +14,6 @@ namespace rothmel::battle {
 namespace {
 
 constexpr std::int32_t kSouth = 4;
-constexpr std::uint32_t kActivePlayerVariable = 0;
 
 bool missing(const stratum::horizontal_t& p) { return p.x == stratum::kMissing || p.z == stratum::kMissing; }
 

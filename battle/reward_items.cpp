@@ -35,7 +35,7 @@ constexpr std::array<std::int32_t, 3> kPlayerCharacters{10, 20, 30};
 constexpr std::array<std::int32_t, 3> kToolSubtypes{0x21000060, 0x21000061, 0x21000062};
 constexpr std::size_t kSlotAt = 20;      // of a player character's record: the slot it wears
 constexpr std::size_t kFitsSlotAt = 24;  // of an equipment record: the slot it fits
-constexpr std::size_t kSubtypeAt = 8;
+constexpr std::size_t kRewardSubtypeAt = 8;
 constexpr std::size_t kStackCountAt = 28;
 constexpr std::size_t kExcludableFlagsAt = 68;
 constexpr std::uint8_t kExcludable = 0x02;
@@ -88,7 +88,7 @@ std::optional<std::size_t> category_of(const reward_roll_t& roll, const info::un
     case 8: return 3;
     case 9: return 4;
     case 10: {
-        const auto kind = std::ranges::find(kToolSubtypes, fields::read_at<std::int32_t>(record, kSubtypeAt));
+        const auto kind = std::ranges::find(kToolSubtypes, fields::read_at<std::int32_t>(record, kRewardSubtypeAt));
         if (kind == kToolSubtypes.end())
             return std::nullopt;
         return 5 + static_cast<std::size_t>(kind - kToolSubtypes.begin());

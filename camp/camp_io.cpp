@@ -30,8 +30,7 @@ namespace rothmel::camp {
 
 namespace {
 
-constexpr std::int32_t kMainCharacter = 10;
-constexpr std::uint32_t kFigureScale = 81;
+constexpr std::uint32_t kDisplayRateTuning = 81;
 constexpr std::uint32_t kPlayerTp = 3;
 constexpr std::uint32_t kMpVariable = 14;
 // The figure layer's view: field of view, pitch and distance (25 degrees, 40 degrees, 70).
@@ -182,7 +181,7 @@ std::optional<std::array<D3DScreenVertex, 4>> camp_io_t::figure_background() con
     return holder_->background_quad();
 }
 
-double camp_io_t::get_display_rate() { return config::tuning_float(kFigureScale, 1.0f); }
+double camp_io_t::get_display_rate() { return config::tuning_float(kDisplayRateTuning, 1.0f); }
 
 void camp_io_t::get_hp(hp_t& out)
 {

@@ -22,6 +22,9 @@ namespace rothmel::camp {
 
 class system_t;
 
+// The main character's unit.
+inline constexpr std::int32_t kMainCharacter = 10;
+
 class camp_io_t : public data::io_t {
 public:
     class holder3d_t;

@@ -70,6 +70,9 @@ private:
     void advance_beneath();
 };
 
+// Whether the camp runs over a battle.
+inline bool in_battle(const system_t& system) { return system.io_raw != nullptr && system.io_raw->is_battle(); }
+
 // Advances a process beneath the camp each frame. With bring_to_top the process is lifted above
 // the camp for its update, with the story scene's script held, and put back afterwards.
 class process_advancer_t final : public suicider::node_t, public advancer::node_t {

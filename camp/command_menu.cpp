@@ -8,6 +8,8 @@
 #include "base/debug_log.h"
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_links.h"
+#include "camp/menu_rows.h"
+#include "camp/menus/config_menu.h"
 #include "camp/text/description_texts.h"
 #include "framework/frame.h"
 #include "platform/win/window_system.h"
@@ -22,18 +24,10 @@ const D3DXVECTOR2 kCommandMenuPosition{70.0f, 133.0f};
 constexpr text_id kLoad = 40;
 constexpr text_id kSave = 41;
 constexpr text_id kReturnToTitle = 42;
-constexpr text_id kClose = 43;
 // The question and its second line, and the notice before the title returns.
 constexpr text_id kTitleQuestion = 31;
 constexpr text_id kTitleSecond = 32;
 constexpr text_id kTitleNotice = 33;
-constexpr std::int32_t kRefusalElement = 3;
-
-std::optional<std::int32_t> integer_of(const any::CAny& value)
-{
-    if (value.kind() != any::CAny::kInt64 && value.kind() != any::CAny::kInt32) return std::nullopt;
-    return value.ReadInt();
-}
 
 // The script that takes the player back to the title; without it the window's restart command
 // does.
@@ -94,7 +88,7 @@ void command_menu_t::populate(widget::menu::menu_t& widget)
     const bool in_battle = io != nullptr && io->is_battle();
     const bool several_members = exist_section().size() > 1;
     commands->list_commands(io, several_members, [&](text_id command, bool enabled, std::uint32_t colour) {
-        if (command == kClose && in_battle) {
+        if (command == kBackRow && in_battle) {
             if (enabled) widget.add_close_button(any::CAny(command));
             return;
         }
@@ -104,7 +98,7 @@ void command_menu_t::populate(widget::menu::menu_t& widget)
 
 void command_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 {
-    const auto command = value != nullptr ? integer_of(*value) : std::nullopt;
+    const auto command = value != nullptr ? row_value(*value) : std::nullopt;
     if (command) DebugPrintf("Camp: cursor on command %d", *command);
     if (!command || *command == 0 || !commands->shows_balloon() || !system->balloon_viewer) return;
     if (auto page = show_command_help(*system->balloon_viewer, *command)) holders.push_back(std::move(page));
@@ -112,7 +106,7 @@ void command_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 
 void command_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
 {
-    const std::int32_t command = integer_of(value).value_or(0);
+    const std::int32_t command = row_value(value).value_or(0);
     if (command <= 0) {
         DebugPrintf("Camp: command %d refused", -command);
         PlayCampSound(u"se003");
@@ -120,7 +114,7 @@ void command_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
         return;
     }
     switch (command) {
-    case kClose: cancel(frame); return;
+    case kBackRow: cancel(frame); return;
     case kLoad: save_or_load(false, frame); return;
     case kSave: save_or_load(true, frame); return;
     case kReturnToTitle: return_to_title(frame); return;

@@ -8,6 +8,8 @@
 #include "app/startup.h"
 #include "base/file_names.h"
 #include "base/numeric.h"
+#include "camp/icon_sheets.h"
+#include "camp/int32_range.h"
 #include "camp/text/checked_format.h"
 #include "camp/text/description_texts.h"
 #include "camp/valet_sheet.h"
@@ -22,16 +24,12 @@ namespace {
 
 constexpr std::uint32_t kDrawFlags = 0x10c00;
 constexpr std::int32_t kIconKind = 17;
-constexpr std::int32_t kIconCell = 20;
-constexpr std::int32_t kRankEntry = 0x7fff;
-constexpr std::int32_t kYoukonBonusKey = 0x2c010000;
 constexpr double kPanelX = 192.0;
 constexpr double kYoukonY = 360.0;
 constexpr double kYourikiY = 432.0;
 constexpr std::int32_t kLevelsLimit = 0xff;
 
 // Group 0 texts.
-constexpr std::int32_t kYoukonLabel = 150;
 constexpr std::int32_t kSlotTitle = 156;
 constexpr std::int32_t kFirstSlotName = 293;
 constexpr std::int32_t kYourikiTitle = 61;
@@ -59,11 +57,6 @@ menu2::shared_font_t panel_font(std::int32_t size)
 
 std::int32_t truncated(double value) { return static_cast<std::int32_t>(std::clamp(std::trunc(value), -1e6, 1e6)); }
 
-std::int32_t add_clamped(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT32_MIN, INT32_MAX));
-}
-
 // The bonus a slot gives at a level: the second text of its record, empty when there is none.
 std::u16string youkon_bonus(std::int32_t slot, std::int32_t level)
 {
@@ -77,7 +70,7 @@ void fill_one_slot(status_panel_t& panel, std::int32_t valet, std::int32_t slot,
 {
     panel.add_title(format_checked(text(0, kSlotTitle), {std::u16string_view(text(0, kFirstSlotName + slot))}));
     const std::int32_t reached = add_clamped(companion_exists(valet) ? get_valet_youkon(valet, slot) : 0, pending);
-    const std::u16string label = text(0, kYoukonLabel);
+    const std::u16string label = text(0, kYoukonWord);
     const std::size_t first = panel.rows.size();
     for (std::int32_t level = 1; level <= youkon_levels(); ++level) {
         std::u16string bonus = youkon_bonus(slot, level);
@@ -96,7 +89,7 @@ void fill_one_slot(status_panel_t& panel, std::int32_t valet, std::int32_t slot,
 
 void fill_all_slots(status_panel_t& panel, std::int32_t valet, const std::array<std::int32_t, 4>& pending)
 {
-    const std::u16string label = text(0, kYoukonLabel);
+    const std::u16string label = text(0, kYoukonWord);
     for (std::int32_t slot = 1; slot <= 3; ++slot) {
         const std::int32_t current = companion_exists(valet) ? get_valet_youkon(valet, slot) : 0;
         const std::int32_t change = pending[static_cast<std::size_t>(slot)];

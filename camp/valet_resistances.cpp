@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "camp/icon_sheets.h"
 #include "camp/text/description_texts.h"
 #include "ui/image_records.h"
 #include "zentlib/data/record_fields.h"
@@ -18,7 +19,6 @@ constexpr std::int32_t kConditionKind = 3;
 constexpr std::int32_t kElementKind = 5;
 constexpr std::int32_t kWordKind = 138;
 constexpr std::int32_t kResistIcons = 0x2400002e;
-constexpr std::int32_t kIconCell = 20;
 constexpr std::int32_t kResistLabel = 208;
 constexpr std::int32_t kLine = 17;
 constexpr float kIconStep = 5.25f;

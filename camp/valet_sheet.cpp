@@ -8,6 +8,7 @@
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_links.h"
 #include "camp/camp_scene.h"
+#include "camp/int32_range.h"
 #include "camp/text/checked_format.h"
 #include "camp/unit_figure.h"
 #include "camp/valet_resistances.h"
@@ -22,19 +23,14 @@
 namespace rothmel::camp {
 namespace {
 
-constexpr std::int32_t kRankEntry = 0x7fff;
-constexpr std::int32_t kYoukonBonusKey = 0x2c010000;
 constexpr float kUnderline = 2.5f;
 
 // Group 0 texts of the sheet and the report.
 enum : std::int32_t {
     kArrowText = 4,
-    kYoukonLabel = 149,
-    kYoukonWord = 150,
     kRankRose = 172,
     kYoukonRose = 154,
     kYoukonCleared = 155,
-    kYourikiLabel = 163,
     kLevelRose = 171,
     kNewLevel = 173,
     kBonusReached = 174,
@@ -62,19 +58,11 @@ std::int32_t experience_to_next(std::int32_t valet)
     return (flags & kNoExperience) != 0 ? 0 : remaining_experience(valet);
 }
 
-std::u16string number(std::int32_t value) { return format_checked(u"%d", {value}); }
-
 // The camp's game interface tells whether values are shown; outside a camp they are.
 bool values_visible(const balloon_viewer_t& viewer)
 {
     const auto* system = dynamic_cast<const system_t*>(viewer.core);
     return system == nullptr || system->io_raw == nullptr || system->io_raw->is_ready();
-}
-
-// Saved values may be anything: sums are taken in 64 bits and held to the 32-bit range.
-std::int32_t add_clamped(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT32_MIN, INT32_MAX));
 }
 
 std::int32_t youkon_total(const std::array<std::int32_t, 4>& youkon)
@@ -123,11 +111,6 @@ std::array<std::int32_t, 4> values_at(std::int32_t valet, const info::unitinf_t&
     return out;
 }
 
-std::int32_t youkon_sum(const std::array<std::int32_t, 4>& youkon)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{youkon[1]} + youkon[2] + youkon[3], INT32_MIN, INT32_MAX));
-}
-
 // The youkon with the additions, no slot below 0.
 std::array<std::int32_t, 4> with_additions(std::array<std::int32_t, 4> youkon, const std::array<std::int32_t, 4>& additions)
 {
@@ -157,7 +140,7 @@ void place_values(balloon_viewer_t& viewer, const balloon_viewer_t::page_request
     for (std::int32_t i = 0; i < 4; ++i) {
         const std::int32_t line = 1 + 4 * i;
         viewer.add_text(page, line, green() + text(0, kFirstValueLabel + i), false, false, 18.0);
-        viewer.add_text_right(page, line, visible ? number(now[static_cast<std::size_t>(i)]) : text(0, kHiddenValue), false, 27.0);
+        viewer.add_text_right(page, line, visible ? decimal_text(now[static_cast<std::size_t>(i)]) : text(0, kHiddenValue), false, 27.0);
     }
     if (!visible || (levels.level == levels.new_level && change.additions == nullptr && levels.rank == levels.new_rank)) return;
 
@@ -183,7 +166,7 @@ void place_values(balloon_viewer_t& viewer, const balloon_viewer_t::page_request
         const std::int32_t line = 1 + 4 * i;
         const std::u16string tag = stepped ? tags[k] : change_tag(now[k], then[k]);
         viewer.add_text(page, line, tag + text(0, kArrowText), false, false, 27.5);
-        viewer.add_text_right(page, line, tag + number(then[k]), false, 34.0);
+        viewer.add_text_right(page, line, tag + decimal_text(then[k]), false, 34.0);
     }
 }
 
@@ -451,22 +434,22 @@ valet_sheet_t build_valet_description(balloon_viewer_t& viewer, std::int32_t sho
     }
     viewer.add_text(page, 1, green() + text(0, kYourikiLabel), false, false, 57.0);
     viewer.add_text_right(page, 1, format_checked(u"%s%d[] /", {points_colour, points}), false, 66.9);
-    viewer.add_text_right(page, 1, number(youriki_required(std::max(next, 0))), false, 71.0);
+    viewer.add_text_right(page, 1, decimal_text(youriki_required(std::max(next, 0))), false, 71.0);
 
     // Levels: the record's, the buildup level and what a purchase would make of it.
     const std::int32_t level = description.use_bonus ? buildup : record.levels.level;
     const std::int32_t new_level = std::clamp(add_clamped(level, bonus), 0, std::max(level, cap));
     viewer.add_text(page, 5, green() + text(0, kLevelLabel), false, false, 2.0);
-    viewer.add_text_right(page, 5, number(shown_level > 0 ? shown_level : record.levels.level), false, 15.0);
+    viewer.add_text_right(page, 5, decimal_text(shown_level > 0 ? shown_level : record.levels.level), false, 15.0);
     viewer.add_text(page, 9, green() + text(0, kBuildupLabel), false, false, 4.0);
-    viewer.add_text_right(page, 9, number(buildup), false, 15.0);
+    viewer.add_text_right(page, 9, decimal_text(buildup), false, 15.0);
     if (description.use_bonus) {
         const std::u16string tag = change_tag(level, new_level);
         viewer.add_text(page, 13, tag + text(0, kArrowText), false, false, 3.0);
-        viewer.add_text_right(page, 13, tag + number(new_level), false, 15.0);
+        viewer.add_text_right(page, 13, tag + decimal_text(new_level), false, 15.0);
     } else {
         viewer.add_text(page, 13, green() + text(0, kNextLabel), false, false, 2.0);
-        viewer.add_text_right(page, 17, number(experience_to_next(valet)), false, 15.0);
+        viewer.add_text_right(page, 17, decimal_text(experience_to_next(valet)), false, 15.0);
     }
 
     if (unit != nullptr) place_values(viewer, page, *unit, description, {record.levels.level, rank, new_level, new_rank});

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "camp/int32_range.h"
 #include "camp/text/description_texts.h"
 
 namespace rothmel {
@@ -23,6 +24,21 @@ class system_t;
 
 // Underlined line of the sheet: the value the menu develops.
 enum class valet_line_t : std::int32_t { none = 0, buildup = 1, youkon = 2, youriki = 3 };
+
+// The low key of a valet's master entry that stands for a rank (its high key).
+inline constexpr std::int32_t kRankEntry = 0x7fff;
+// The group 1 texts of the youkon bonuses: this key with the slot (from bit 8) and the level.
+inline constexpr std::int32_t kYoukonBonusKey = 0x2c010000;
+// Group 0 texts the sheet, the panels and the menus share.
+inline constexpr std::int32_t kYoukonLabel = 149;
+inline constexpr std::int32_t kYoukonWord = 150;
+inline constexpr std::int32_t kYourikiLabel = 163;
+
+// Slots 1 to 3 of the youkon together.
+inline std::int32_t youkon_sum(const std::array<std::int32_t, 4>& youkon)
+{
+    return clamp32(std::int64_t{youkon[1]} + youkon[2] + youkon[3]);
+}
 
 // A youkon change under consideration. `additions` (slots 0 to 3) are added to the valet's own
 // values, or with `replace` stand for the whole values; null for none. `step` is the last step

@@ -28,6 +28,16 @@ function(rothmel_unity_tests target)
   endif()
 endfunction()
 
+# Libraries compile as batches too where asked: their units instantiate the same templates
+# and emit the same inline functions, which under the sanitizers is most of the code generation.
+set(ROTHMEL_UNITY_LIBRARIES ON CACHE BOOL "Compile the area libraries as batches of combined sources")
+function(rothmel_unity_library target)
+  if(ROTHMEL_UNITY_LIBRARIES)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # UBSan's default set leaves out float-to-integer overflow, which data can cause.
 if(ROTHMEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
@@ -91,6 +101,7 @@ function(rothmel_add_area name)
   rothmel_shared_pch()
   target_precompile_headers(${name} REUSE_FROM rothmel_pch)
   rothmel_warnings(${name})
+  rothmel_unity_library(${name})
   # Subfolders bring their own outside libraries: AREA/**/area.cmake, included here
   # with the library's name in ${area_target}.
   set(area_target ${name})

@@ -31,8 +31,8 @@ constexpr std::int32_t kDrawOrder = -1000000;
 // Model units to cave units: the hero and the walker stand about a third of the wall's height.
 constexpr float kFigureScale = 18.0f;
 // The hero turns in place on the rune; the walker circles the room's west half.
-const D3DXVECTOR3 kHeroSpot(-55.0f, 0.0f, -45.0f);
-constexpr float kHeroTurnPerSecond = 0.8f;
+const D3DXVECTOR3 kFieldHeroSpot(-55.0f, 0.0f, -45.0f);
+constexpr float kFieldHeroTurnPerSecond = 0.8f;
 const D3DXVECTOR3 kWalkCentre(-45.0f, 0.0f, 30.0f);
 constexpr float kWalkRadius = 35.0f;
 constexpr float kWalkRadiansPerSecond = 0.4f;
@@ -139,7 +139,7 @@ private:
     void PlaceFigures()
     {
         const auto t = static_cast<float>(elapsed_);
-        if (hero_ != nullptr) hero_->SetMatrix(FigurePlacement(kHeroSpot, t * kHeroTurnPerSecond));
+        if (hero_ != nullptr) hero_->SetMatrix(FigurePlacement(kFieldHeroSpot, t * kFieldHeroTurnPerSecond));
         if (walker_ == nullptr) return;
         const float angle = t * kWalkRadiansPerSecond;
         const D3DXVECTOR3 spot =

@@ -7,7 +7,6 @@
 #include "app/dialog_timer.h"
 #include "app/main_window.h"
 #include "base/debug_log.h"
-#include "base/language_record.h"
 #include "launcher/page_templates.h"
 #include "launcher/settings_page.h"
 #include "launcher/settings_pages.h"
@@ -34,23 +33,21 @@ const std::array<page_t, 5> kPages = {{
     {kSystemPageCommand, 19, SystemPageTemplate, SystemPageProc},
 }};
 
-HWND currentPage = nullptr;
+HWND currentConfigPage = nullptr;
 int selectedTab = 0;
-
-int LanguageIndex() { return GetLocalizeInfo().resourceSet; }
 
 void ShowPage(HWND dialog, int index)
 {
     selectedTab = index >= 0 && index < static_cast<int>(kPages.size()) ? index : 0;
     const page_t& page = kPages[static_cast<std::size_t>(selectedTab)];
-    currentPage = win::CreateChildDialog(page.page_template(LanguageIndex()), dialog, kTabControl, page.procedure, 0);
+    currentConfigPage = win::CreateChildDialog(page.page_template(LanguageIndex()), dialog, kTabControl, page.procedure, 0);
 }
 
-void ClosePage()
+void CloseConfigPage()
 {
     // The page stores its values as it goes.
-    win::DestroyChildDialog(currentPage);
-    currentPage = nullptr;
+    win::DestroyChildDialog(currentConfigPage);
+    currentConfigPage = nullptr;
 }
 
 void Init(HWND dialog, LPARAM command)
@@ -69,7 +66,7 @@ void Init(HWND dialog, LPARAM command)
 
 void Close(HWND dialog)
 {
-    ClosePage();
+    CloseConfigPage();
     win::EndDialog(dialog, 0);
     StopDialogTimer(dialog);
 }
@@ -83,7 +80,7 @@ LRESULT ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     case win::WM_NOTIFY: {
         const auto* header = reinterpret_cast<const win::notify_header_t*>(lParam);
         if (header && header->id == kTabControl && header->code == win::TCN_SELCHANGE) {
-            ClosePage();
+            CloseConfigPage();
             ShowPage(dialog, win::GetTabSelection(dialog, kTabControl));
         }
         return 1;
@@ -110,6 +107,6 @@ void OpenConfig(int command)
         win::PostMessage(mainWindow, kSettingsChangedMessage, 0, 0);
 }
 
-HWND CurrentConfigPage() { return currentPage; }
+HWND CurrentConfigPage() { return currentConfigPage; }
 
 }  // namespace rothmel::launcher

@@ -9,7 +9,7 @@ namespace rothmel::launcher {
 
 namespace {
 
-constexpr help_pair_t kHelp[] = {{IDOK, 249}, {IDCANCEL, 248}, {kLanguageList, 247}};
+constexpr help_pair_t kLanguageHelp[] = {{IDOK, 249}, {IDCANCEL, 248}, {kLanguageList, 247}};
 
 struct request_t {
     bool startup;
@@ -36,7 +36,7 @@ void Init(HWND dialog, const request_t& request)
         Fail(dialog);
         return;
     }
-    AttachHelpTexts(dialog, kHelp);
+    AttachHelpTexts(dialog, kLanguageHelp);
     if (startup) {
         win::SetDialogTitle(dialog, GetProductTitle());
     } else {

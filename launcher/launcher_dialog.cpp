@@ -11,12 +11,12 @@
 #include "app/platform_services.h"
 #include "base/archive.h"
 #include "base/file_names.h"
-#include "base/language_record.h"
 #include "launcher/account_store.h"
 #include "launcher/display_settings.h"
 #include "launcher/information_page.h"
 #include "launcher/launcher_settings_page.h"
 #include "launcher/login_test.h"
+#include "launcher/message_captions.h"
 #include "launcher/online_settings.h"
 #include "launcher/page_templates.h"
 #include "launcher/settings_page.h"
@@ -34,16 +34,12 @@ constexpr std::uint32_t kLoadingText = 88;
 constexpr std::uint32_t kReadyText = 89;
 constexpr std::uint32_t kNoDisplayModeText = 197;
 constexpr std::uint32_t kLoginFailedText = 171;
-constexpr std::uint32_t kErrorCaption = 235;
-constexpr std::uint32_t kWarningCaption = 236;
 constexpr auto kRunningLoginWait = std::chrono::milliseconds(1000);
 constexpr auto kStartedLoginWait = std::chrono::milliseconds(5000);
 
 HWND launcherWindow = nullptr;
 HWND currentPage = nullptr;
 int currentTab = 0;
-
-int LanguageIndex() { return GetLocalizeInfo().resourceSet; }
 
 void ClosePage()
 {

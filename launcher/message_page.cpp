@@ -32,7 +32,7 @@ constexpr int kAutoLabel = 1259;
 constexpr int kAutoSpeed = 1260;
 constexpr int kFaceName = 1340;
 constexpr int kChangeFont = 1339;
-constexpr int kRestore = 1265;
+constexpr int kMessageRestore = 1265;
 constexpr int kOpacity = 1325;
 constexpr int kGradient = 1360;
 constexpr const char16_t* kGradientFile = u"bmp\\dialog\\opacity.png";
@@ -67,18 +67,16 @@ constexpr std::array<check_value_t, 6> kChecks = {{
     {1264, &MainSettings::MsgBtnAutoHide, u"MsgBtnAutoHide", 0},
 }};
 
-constexpr help_pair_t kHelp[] = {
+constexpr help_pair_t kMessageHelp[] = {
     {1257, 35}, {1258, 29}, {1262, 34}, {1253, 181}, {1260, 33}, {1261, 36}, {1313, 25}, {1327, 25},
-    {1315, 26}, {1328, 26}, {1314, 27}, {1329, 27}, {kOpacity, 28}, {1251, 28}, {kRestore, 198},
+    {1315, 26}, {1328, 26}, {1314, 27}, {1329, 27}, {kOpacity, 28}, {1251, 28}, {kMessageRestore, 198},
     {1263, 183}, {1264, 180}, {kChangeFont, 203}, {1347, 204}, {IDCANCEL, 14},
 };
 
-constexpr const char16_t* kStoredValues[] = {u"MsgSkipUnseen",        u"MsgSkipLowCancel", u"MsgUseRuby",
-                                             u"TextSpeed",            u"MsgAutoInterval",  u"MsgAutoUnit",
-                                             u"MsgAutoNoVoiceToSkip", u"MsgAlreadyColor",  u"MsgBtnAutoHide",
-                                             u"WndColor",             u"WndColorHSV"};
-
-MainSettings& S() { return mainSettings; }
+constexpr const char16_t* kMessageStoredValues[] = {u"MsgSkipUnseen",        u"MsgSkipLowCancel", u"MsgUseRuby",
+                                                    u"TextSpeed",            u"MsgAutoInterval",  u"MsgAutoUnit",
+                                                    u"MsgAutoNoVoiceToSkip", u"MsgAlreadyColor",  u"MsgBtnAutoHide",
+                                                    u"WndColor",             u"WndColorHSV"};
 
 std::int32_t workingHsv[4] = {0, 0, 255, 153};
 std::uint32_t lastTick = 0;
@@ -173,7 +171,7 @@ void ShowGradient(HWND page)
     win::SetDlgItemPicture(page, kGradient, std::move(picture));
 }
 
-void Init(HWND page)
+void InitMessagePage(HWND page)
 {
     std::copy(std::begin(S().WndColorHSV), std::end(S().WndColorHSV), workingHsv);
     ShowColour(page);
@@ -184,7 +182,7 @@ void Init(HWND page)
     win::SetDialogTimer(page, kSampleTimer, kSampleMs);
     ShowGradient(page);
     FitGradientToSlider(page);
-    AttachHelpTexts(page, kHelp);
+    AttachHelpTexts(page, kMessageHelp);
 }
 
 void Scroll(HWND page, HWND slider)
@@ -219,7 +217,7 @@ void ChangeFont(HWND page)
     win::SetDlgItemText(page, kFaceName, FaceName(MessageFontRecord().logfont));
 }
 
-void RestoreDefaults(HWND page)
+void RestoreMessageDefaults(HWND page)
 {
     if (!AskRestoreDefaults(page))
         return;
@@ -238,10 +236,10 @@ void RestoreDefaults(HWND page)
     DeleteRegistryValue(u"main", u"MessageFont");
     LoadMessageFont();
     ShowValues(page);
-    DeleteMainValues(kStoredValues);
+    DeleteMainValues(kMessageStoredValues);
 }
 
-void Store(HWND page)
+void StoreMessagePage(HWND page)
 {
     win::KillDialogTimer(page, kSampleTimer);
     for (const check_value_t& check : kChecks) {
@@ -257,7 +255,7 @@ void Store(HWND page)
         WriteRegistryValue(u"main", u"WndColorHSV", REG_BINARY, S().WndColorHSV, sizeof S().WndColorHSV);
 }
 
-void Command(HWND page, int id, UINT code)
+void MessagePageCommand(HWND page, int id, UINT code)
 {
     if (code == win::EN_UPDATE) {
         for (std::size_t i = 0; i < kChannels.size(); ++i) {
@@ -273,8 +271,8 @@ void Command(HWND page, int id, UINT code)
         return;
     if (id == kChangeFont)
         ChangeFont(page);
-    else if (id == kRestore)
-        RestoreDefaults(page);
+    else if (id == kMessageRestore)
+        RestoreMessageDefaults(page);
 }
 
 }  // namespace
@@ -317,14 +315,14 @@ void FitGradientToSlider(HWND page)
 LRESULT MessagePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case win::WM_INITDIALOG: Init(page); return 1;
+    case win::WM_INITDIALOG: InitMessagePage(page); return 1;
     case win::WM_HSCROLL: Scroll(page, reinterpret_cast<HWND>(lParam)); return 1;
-    case WM_COMMAND: Command(page, LOWORD(wParam), HIWORD(wParam)); return 1;
+    case WM_COMMAND: MessagePageCommand(page, LOWORD(wParam), HIWORD(wParam)); return 1;
     case WM_TIMER:
         if (wParam == kSampleTimer)
             ShowSample(page);
         return 1;
-    case WM_DESTROY: Store(page); return 1;
+    case WM_DESTROY: StoreMessagePage(page); return 1;
     default: return 0;
     }
 }

@@ -9,6 +9,7 @@
 #include "base/trans_code.h"
 #include "launcher/account_store.h"
 #include "launcher/login_test.h"
+#include "launcher/message_captions.h"
 #include "launcher/settings_page.h"
 #include "platform/win/message_box.h"
 
@@ -21,8 +22,6 @@ constexpr std::uint32_t kLoginSucceededText = 168;
 constexpr std::uint32_t kLoggingInText = 169;
 constexpr std::uint32_t kLoginTestText = 170;
 constexpr std::uint32_t kClearQuestion = 166;
-constexpr std::uint32_t kErrorCaption = 235;
-constexpr std::uint32_t kQuestionCaption = 237;
 constexpr UINT kOutcomePeriod = 100;
 
 bool accountChanged = false;

@@ -34,7 +34,7 @@ constexpr int kPauseInactive = 1212;
 constexpr int kAdvEffect = 1213;
 constexpr int kFilterMin = 1214;
 constexpr int kFilterMag = 1215;
-constexpr int kRestore = 1216;
+constexpr int kOtherRestore = 1216;
 constexpr int kLimitDifference = 1321;
 constexpr int kImageCache = 1352;
 constexpr int kShadow = 1330;
@@ -43,10 +43,10 @@ constexpr int kBump = 1332;
 constexpr int kReflect = 1333;
 constexpr std::uint64_t kImageCacheMemory = 0x40000000;
 
-constexpr help_pair_t kHelp[] = {
+constexpr help_pair_t kOtherHelp[] = {
     {kBalloon, 66}, {kBalloonTime, 67}, {kCursorMove, 68}, {kCursorSpeed, 69}, {kCursorImage, 74},
     {kAdvEffect, 73}, {kImageCache, 192}, {kFilterMin, 55}, {kFilterMag, 55}, {kLimitDifference, 106},
-    {kWindowDisguise, 140}, {kFullScreenDisguise, 141}, {kRestore, 198}, {kPauseInactive, 194},
+    {kWindowDisguise, 140}, {kFullScreenDisguise, 141}, {kOtherRestore, 198}, {kPauseInactive, 194},
     {kShadow, 115}, {kGlare, 116}, {kBump, 117}, {kReflect, 118}, {IDCANCEL, 14},
 };
 
@@ -65,8 +65,6 @@ constexpr std::array<switch_t, 4> kSceneSwitches = {{{kShadow, &MainSettings::Sh
                                                      {kGlare, &MainSettings::GlareEnable},
                                                      {kBump, &MainSettings::BumpEnable},
                                                      {kReflect, &MainSettings::ReflectLevel}}};
-
-MainSettings& S() { return mainSettings; }
 
 int StartupCursor()
 {
@@ -149,7 +147,7 @@ void ShowChoices(HWND page)
     ShowCursorSpeed(page);
 }
 
-void Init(HWND page)
+void InitOtherPage(HWND page)
 {
     StartupCursor();
     ShowChecks(page);
@@ -169,7 +167,7 @@ void Init(HWND page)
     FillFilters(page, kFilterMag, S().TextureFilterMag, true);
     if (BattleOptionHooks().set_up)
         BattleOptionHooks().set_up(page);
-    AttachHelpTexts(page, kHelp);
+    AttachHelpTexts(page, kOtherHelp);
 }
 
 void Selected(HWND page, int id)
@@ -212,7 +210,7 @@ void Clicked(HWND page, int id)
     }
 }
 
-void RestoreDefaults(HWND page)
+void RestoreOtherDefaults(HWND page)
 {
     if (!AskRestoreDefaults(page))
         return;
@@ -248,7 +246,7 @@ void RestoreDefaults(HWND page)
         BattleOptionHooks().restore_defaults(page);
 }
 
-void Store(HWND page)
+void StoreOtherPage(HWND page)
 {
     if (BattleOptionHooks().store)
         BattleOptionHooks().store(page);
@@ -308,7 +306,7 @@ battle_option_hooks_t& BattleOptionHooks()
 LRESULT OtherPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case win::WM_INITDIALOG: Init(page); return 1;
+    case win::WM_INITDIALOG: InitOtherPage(page); return 1;
     case win::WM_HSCROLL: {
         const auto slider = reinterpret_cast<HWND>(lParam);
         if (slider == win::GetDlgItem(page, kCursorSpeed)) {
@@ -323,12 +321,12 @@ LRESULT OtherPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (HIWORD(wParam) == win::CBN_SELCHANGE)
             Selected(page, LOWORD(wParam));
-        else if (LOWORD(wParam) == kRestore)
-            RestoreDefaults(page);
+        else if (LOWORD(wParam) == kOtherRestore)
+            RestoreOtherDefaults(page);
         else
             Clicked(page, LOWORD(wParam));
         return 1;
-    case WM_DESTROY: Store(page); return 1;
+    case WM_DESTROY: StoreOtherPage(page); return 1;
     default: return 0;
     }
 }

@@ -75,11 +75,11 @@ std::u16string PadEntryText(const pad_entry_t& entry)
 std::vector<pad_entry_t> ListPadPorts()
 {
     std::vector<pad_entry_t> ports;
-    if (!platform::input::InitPadSubsystem()) return ports;
+    if (!::platform::input::InitPadSubsystem()) return ports;
     for (std::uint32_t port = 0; port < kMaxPorts; ++port) {
-        platform::input::XINPUT_CAPABILITIES caps{};
-        const std::uint32_t answer = platform::input::XInputGetCapabilities(port, platform::input::XINPUT_FLAG_GAMEPAD, caps);
-        if (answer != 0 && answer != platform::input::ERROR_DEVICE_NOT_CONNECTED) continue;
+        ::platform::input::XINPUT_CAPABILITIES caps{};
+        const std::uint32_t answer = ::platform::input::XInputGetCapabilities(port, ::platform::input::XINPUT_FLAG_GAMEPAD, caps);
+        if (answer != 0 && answer != ::platform::input::ERROR_DEVICE_NOT_CONNECTED) continue;
         pad_entry_t entry;
         entry.port = port;
         entry.connected = answer == 0;
@@ -91,8 +91,8 @@ std::vector<pad_entry_t> ListPadPorts()
 std::vector<pad_entry_t> ListJoysticks()
 {
     std::vector<pad_entry_t> joysticks;
-    if (!platform::input::InitPadSubsystem()) return joysticks;
-    for (const platform::input::pad_instance_t& pad : platform::input::EnumGamePads()) {
+    if (!::platform::input::InitPadSubsystem()) return joysticks;
+    for (const ::platform::input::pad_instance_t& pad : ::platform::input::EnumGamePads()) {
         pad_entry_t entry;
         entry.isPort = false;
         entry.instance = pad.instance.bytes;

@@ -3,6 +3,8 @@
 #include <array>
 #include <memory>
 
+#include "base/language_record.h"
+
 namespace rothmel::launcher {
 
 namespace {
@@ -333,6 +335,8 @@ win::dialog_template_t MakeLauncherSettings(int language)
 }
 
 }  // namespace
+
+int LanguageIndex() { return GetLocalizeInfo().resourceSet; }
 
 const win::dialog_template_t& ConfigDialogTemplate(int languageIndex)
 {

@@ -10,6 +10,9 @@ namespace rothmel::launcher {
 inline constexpr int kTabControl = 1270;
 inline constexpr int kCloseButton = 1432;
 
+// The language index of the language the game runs in.
+int LanguageIndex();
+
 const win::dialog_template_t& ConfigDialogTemplate(int languageIndex);
 const win::dialog_template_t& SoundPageTemplate(int languageIndex);
 const win::dialog_template_t& MessagePageTemplate(int languageIndex);

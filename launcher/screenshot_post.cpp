@@ -5,6 +5,7 @@
 #include "base/language_record.h"
 #include "base/trans_code.h"
 #include "launcher/info_service.h"
+#include "launcher/message_captions.h"
 #include "launcher/page_templates.h"
 #include "launcher/reply_tokens.h"
 #include "launcher/settings_page.h"
@@ -23,9 +24,6 @@ constexpr std::uint32_t kEnterTitleText = 176;
 constexpr std::uint32_t kConfirmText = 177;
 constexpr std::uint32_t kNoSpoilerText = 178;
 constexpr std::uint32_t kSpoilerText = 179;
-constexpr std::uint32_t kErrorCaption = 235;
-constexpr std::uint32_t kQuestionCaption = 237;
-constexpr std::uint32_t kInformationCaption = 238;
 constexpr WPARAM kTitleLimit = 140;
 constexpr int kAcceptedCode = 100;
 constexpr std::uint32_t kServiceCodePage = 932;

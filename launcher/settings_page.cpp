@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "base/registry_settings.h"
+#include "launcher/message_captions.h"
 #include "platform/win/message_box.h"
 
 namespace rothmel::launcher {
@@ -10,7 +11,6 @@ namespace rothmel::launcher {
 namespace {
 
 constexpr std::uint32_t kRestoreQuestion = 146;
-constexpr std::uint32_t kQuestionCaption = 237;
 
 // A directive's value at its width: "%02d" pads with zeros on the left, "%2d" with spaces.
 std::u16string Padded(std::u16string_view value, bool zeros, std::size_t width)

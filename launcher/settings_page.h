@@ -6,12 +6,17 @@
 #include <span>
 #include <string>
 
+#include "app/settings_values.h"
 #include "app/shell_identity.h"
 #include "platform/win/dialog/dialog.h"
 
 namespace rothmel::launcher {
 
 using app::SystemText;
+
+// The main settings, which the pages show and change as the player goes.
+inline MainSettings& S() { return mainSettings; }
+
 // wsprintf-style "%s", "%d" and "%c" of a system text (with a width, "%02d"), in order.
 std::u16string FormatSystemText(std::uint32_t n, std::u16string_view text);
 std::u16string FormatSystemNumbers(std::uint32_t n, int first, int second);

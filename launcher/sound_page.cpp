@@ -7,6 +7,7 @@
 #include "base/file_names.h"
 #include "base/localized_path.h"
 #include "launcher/page_templates.h"
+#include "launcher/sample_file_kinds.h"
 #include "launcher/settings_page.h"
 #include "launcher/settings_pages.h"
 #include "platform/audio/wave_format.h"
@@ -24,22 +25,19 @@ namespace {
 using notify_t = volume_t::notify_t;
 
 constexpr int kVoicePower = 1247;
-constexpr int kRestore = 1248;
+constexpr int kSoundRestore = 1248;
 constexpr int kSeparator = 1386;
 constexpr const char16_t* kVoiceSample = u"Nk20040";
-constexpr std::int32_t kVoiceFileKind = 10;
 
-constexpr help_pair_t kHelp[] = {
+constexpr help_pair_t kSoundHelp[] = {
     {1232, 184}, {1233, 184}, {1236, 42}, {1237, 42}, {1240, 43}, {1241, 43}, {1244, 44},
     {1245, 44},  {1252, 234}, {1254, 234}, {1231, 185}, {1235, 186}, {1239, 187}, {1243, 188},
-    {1250, 189}, {kVoicePower, 49}, {kRestore, 198}, {IDCANCEL, 14},
+    {1250, 189}, {kVoicePower, 49}, {kSoundRestore, 198}, {IDCANCEL, 14},
 };
 
-constexpr const char16_t* kStoredValues[] = {u"MasterVolume", u"SoundVolume", u"MusicVolume", u"VoiceVolume",
-                                             u"BackVolume",   u"MasterMute",  u"SoundMute",   u"MusicMute",
-                                             u"VoiceMute",    u"BackMute",    u"VoicePower"};
-
-MainSettings& S() { return mainSettings; }
+constexpr const char16_t* kSoundStoredValues[] = {u"MasterVolume", u"SoundVolume", u"MusicVolume", u"VoiceVolume",
+                                                  u"BackVolume",   u"MasterMute",  u"SoundMute",   u"MusicMute",
+                                                  u"VoiceMute",    u"BackMute",    u"VoicePower"};
 
 // Code 1 recomputes a level, code 3 restores the row's defaults, code 4 asks for the mute.
 std::int32_t ChannelNotify(notify_t code, std::int32_t& level, std::int32_t (*compute)(double), std::int32_t& volume,
@@ -140,7 +138,7 @@ void HideBackVoiceRow(HWND page)
     }
 }
 
-void Init(HWND page)
+void InitSoundPage(HWND page)
 {
     const bool device = SoundDeviceOpen();
     win::EnableDlgItem(page, 1244, device);
@@ -152,7 +150,7 @@ void Init(HWND page)
     win::CheckDlgButton(page, kVoicePower, S().VoicePower != 0);
     if (!BackVoicesInstalled())
         HideBackVoiceRow(page);
-    AttachHelpTexts(page, kHelp);
+    AttachHelpTexts(page, kSoundHelp);
 }
 
 void PlayVoiceSample()
@@ -161,7 +159,7 @@ void PlayVoiceSample()
                   S().VoicePower ? voiceBoostFactor : 1.0);
 }
 
-void RestoreDefaults(HWND page)
+void RestoreSoundDefaults(HWND page)
 {
     if (!AskRestoreDefaults(page))
         return;
@@ -171,7 +169,7 @@ void RestoreDefaults(HWND page)
     voiceBoostFactor = 2.0f;
     if (win::IsDlgItemEnabled(page, kVoicePower))
         win::CheckDlgButton(page, kVoicePower, false);
-    DeleteMainValues(kStoredValues);
+    DeleteMainValues(kSoundStoredValues);
 }
 
 void Store()
@@ -192,7 +190,7 @@ void Store()
     StoreMainDword(u"VoicePower", S().VoicePower, 0);
 }
 
-void Command(HWND page, int id, UINT code)
+void SoundPageCommand(HWND page, int id, UINT code)
 {
     for (volume_t* row : InOrder()) {
         if (row->on_command(id, code))
@@ -201,8 +199,8 @@ void Command(HWND page, int id, UINT code)
     if (id == kVoicePower && code == win::BN_CLICKED) {
         S().VoicePower = win::IsDlgButtonChecked(page, kVoicePower) ? 1 : 0;
         PlayVoiceSample();
-    } else if (id == kRestore && code == win::BN_CLICKED) {
-        RestoreDefaults(page);
+    } else if (id == kSoundRestore && code == win::BN_CLICKED) {
+        RestoreSoundDefaults(page);
     }
 }
 
@@ -217,14 +215,14 @@ sound_rows_t& SoundRows()
 LRESULT SoundPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case win::WM_INITDIALOG: Init(page); return 1;
+    case win::WM_INITDIALOG: InitSoundPage(page); return 1;
     case win::WM_HSCROLL:
         for (volume_t* row : InOrder()) {
             if (row->on_scroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam)))
                 break;
         }
         return 1;
-    case WM_COMMAND: Command(page, LOWORD(wParam), HIWORD(wParam)); return 1;
+    case WM_COMMAND: SoundPageCommand(page, LOWORD(wParam), HIWORD(wParam)); return 1;
     case WM_DESTROY: Store(); return 1;
     default: return 0;
     }

@@ -24,7 +24,7 @@ constexpr int kVolumeName = 1221;
 constexpr int kFreeSpace = 1222;
 constexpr int kTotalSize = 1223;
 constexpr int kSummary[] = {1217, 1220, 1218, 1219, kDrives, 1221, 1222, 1223, 1224, 1225, 1226, 1227};
-constexpr help_pair_t kHelp[] = {{kDetailed, 30}, {kCopy, 31}, {IDCANCEL, 14}};
+constexpr help_pair_t kSystemHelp[] = {{kDetailed, 30}, {kCopy, 31}, {IDCANCEL, 14}};
 
 std::string Format(const char* format, auto... values)
 {
@@ -120,7 +120,7 @@ void ShowDevices(HWND page)
                                                          : Version(drivers.front().versionHigh, drivers.front().versionLow)));
 }
 
-void Init(HWND page)
+void InitSystemPage(HWND page)
 {
     const sys::system_information_t& info = sys::GetSystemInformation();
     win::CheckDlgButton(page, kDetailed, false);
@@ -141,7 +141,7 @@ void Init(HWND page)
     win::SetComboSelection(page, kDrives, chosen);
     ShowDrive(page);
     ShowDevices(page);
-    AttachHelpTexts(page, kHelp);
+    AttachHelpTexts(page, kSystemHelp);
 }
 
 void ShowDetailed(HWND page, bool detailed)
@@ -223,7 +223,7 @@ void LogSystemInformation()
 LRESULT SystemPageProc(HWND page, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
-    case win::WM_INITDIALOG: Init(page); return 1;
+    case win::WM_INITDIALOG: InitSystemPage(page); return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case kDetailed: ShowDetailed(page, win::IsDlgButtonChecked(page, kDetailed)); break;

@@ -4,6 +4,7 @@
 #include "base/language_record.h"
 #include "base/trans_code.h"
 #include "launcher/info_service.h"
+#include "launcher/message_captions.h"
 #include "launcher/page_templates.h"
 #include "launcher/settings_page.h"
 #include "launcher/update_check.h"
@@ -26,9 +27,6 @@ constexpr std::uint32_t kStopQuestion = 153;
 constexpr std::uint32_t kDownloadFailedText = 154;
 constexpr std::uint32_t kCreateFailedText = 155;
 constexpr std::uint32_t kProgressText = 156;
-constexpr std::uint32_t kErrorCaption = 235;
-constexpr std::uint32_t kQuestionCaption = 237;
-constexpr std::uint32_t kInformationCaption = 238;
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr UINT kProgressPeriod = 100;
 // The finished bar stays this many timer rounds before the dialog ends.
@@ -43,14 +41,14 @@ struct progress_dialog_t {
     int finishedRounds = 0;
 };
 
-std::u16string Wide(const std::string& text) { return AnsiToWideWork(text.c_str()); }
+std::u16string WideFromAnsi(const std::string& text) { return AnsiToWideWork(text.c_str()); }
 std::u16string Number(int value) { return NumberText(value); }
 
 // Message 150 or 152: the name and the version with its letter.
 std::u16string VersionText(std::uint32_t text, const UpdateOffer& offer)
 {
     const char16_t letter[2] = {static_cast<char16_t>(RevisionLetter(offer.revision)), u'\0'};
-    return FormatSystemValues(text, {Wide(offer.name), Number(static_cast<std::uint16_t>(offer.major)),
+    return FormatSystemValues(text, {WideFromAnsi(offer.name), Number(static_cast<std::uint16_t>(offer.major)),
                                      Number(static_cast<std::uint16_t>(offer.minor)), letter});
 }
 
@@ -58,8 +56,8 @@ std::u16string ProgressText(const update_progress_t& progress)
 {
     const int perMille = progress.PerMille();
     return FormatSystemValues(kProgressText,
-                              {Wide(progress.fileName), Wide(FormatByteSizeUnsigned(progress.fileReceived)),
-                               Wide(FormatByteSizeUnsigned(progress.fileSize)), Number(perMille / 10),
+                              {WideFromAnsi(progress.fileName), WideFromAnsi(FormatByteSizeUnsigned(progress.fileReceived)),
+                               WideFromAnsi(FormatByteSizeUnsigned(progress.fileSize)), Number(perMille / 10),
                                Number(perMille % 10)});
 }
 
@@ -76,9 +74,9 @@ void ShowSwitchOffHint(HWND owner)
 void ReportFailure(HWND dialog, const update_progress_t& progress)
 {
     if (progress.failure == update_failure_t::address)
-        ShowError(dialog, FormatSystemText(kDownloadFailedText, Wide(progress.failedAt)));
+        ShowError(dialog, FormatSystemText(kDownloadFailedText, WideFromAnsi(progress.failedAt)));
     else if (progress.failure == update_failure_t::local)
-        ShowError(dialog, FormatSystemText(kCreateFailedText, Wide(progress.failedAt)));
+        ShowError(dialog, FormatSystemText(kCreateFailedText, WideFromAnsi(progress.failedAt)));
 }
 
 void Tick(HWND dialog, progress_dialog_t& state)

@@ -6,6 +6,7 @@
 #include "base/language_record.h"
 #include "base/registry_settings.h"
 #include "launcher/page_templates.h"
+#include "launcher/sample_file_kinds.h"
 #include "launcher/settings_page.h"
 #include "launcher/settings_pages.h"
 #include "launcher/sound_page.h"
@@ -22,20 +23,17 @@ namespace {
 constexpr int kMale = 1307;
 constexpr int kFemale = 1308;
 constexpr int kVoiceSkip = 1309;
-constexpr int kRestore = 1310;
+constexpr int kVoiceRestore = 1310;
 constexpr int kVolumeButtonBase = 1100;
 constexpr int kPopupSlider = 1244;
 constexpr int kPopupEdit = 1245;
 constexpr std::int32_t kVolumeBits = 0xFFFF;
 constexpr std::int32_t kCharacterOff = 0x10000;
 constexpr const char16_t* kDefaultSample = u"Nk20040";
-constexpr std::int32_t kVoiceFileKind = 10;
 
-constexpr help_pair_t kHelp[] = {
-    {kMale, 76}, {kFemale, 77}, {kVoiceSkip, 32}, {kRestore, 198}, {1350, 222}, {IDCANCEL, 14},
+constexpr help_pair_t kVoiceHelp[] = {
+    {kMale, 76}, {kFemale, 77}, {kVoiceSkip, 32}, {kVoiceRestore, 198}, {1350, 222}, {IDCANCEL, 14},
 };
-
-MainSettings& S() { return mainSettings; }
 
 int RowCount()
 {
@@ -221,7 +219,7 @@ LRESULT PopupProc(HWND popup, UINT message, WPARAM wParam, LPARAM lParam)
 
 // --- The page ---------------------------------------------------------------------------------
 
-void Init(HWND page)
+void InitVoicePage(HWND page)
 {
     win::CheckDlgButton(page, kVoiceSkip, S().VoiceSkip != 0);
     win::CheckDlgButton(page, kMale, voiceMale != 0);
@@ -235,7 +233,7 @@ void Init(HWND page)
             win::SetControlHelpText(button, FormatSystemText(202, name));
     }
     RefreshRows(page);
-    AttachHelpTexts(page, kHelp);
+    AttachHelpTexts(page, kVoiceHelp);
 }
 
 void GroupClicked(HWND page, bool female)
@@ -278,7 +276,7 @@ void VolumeClicked(HWND page, int row)
     RefreshRow(page, row);
 }
 
-void RestoreDefaults(HWND page)
+void RestoreVoiceDefaults(HWND page)
 {
     if (!AskRestoreDefaults(page))
         return;
@@ -303,8 +301,8 @@ void Command(HWND page, int id)
 {
     if (id == kMale || id == kFemale)
         GroupClicked(page, id == kFemale);
-    else if (id == kRestore)
-        RestoreDefaults(page);
+    else if (id == kVoiceRestore)
+        RestoreVoiceDefaults(page);
     else if (id >= kVolumeButtonBase && id < kVolumeButtonBase + RowCount())
         VolumeClicked(page, id - kVolumeButtonBase);
     else if (const int row = RowOfControl(id); row >= 0)
@@ -316,7 +314,7 @@ void Command(HWND page, int id)
 LRESULT VoicePageProc(HWND page, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
-    case win::WM_INITDIALOG: Init(page); return 1;
+    case win::WM_INITDIALOG: InitVoicePage(page); return 1;
     case WM_COMMAND:
         if (HIWORD(wParam) == win::BN_CLICKED)
             Command(page, LOWORD(wParam));

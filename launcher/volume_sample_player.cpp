@@ -4,18 +4,12 @@
 #include <mutex>
 
 #include "base/file_names.h"
+#include "launcher/sample_file_kinds.h"
 #include "platform/audio/wave_format.h"
 #include "sound/sound_cache.h"
 #include "sound/sound_device.h"
 
 namespace rothmel::launcher {
-
-namespace {
-
-constexpr std::int32_t kSoundFileKind = 8;
-constexpr std::int32_t kVoiceFileKind = 10;
-
-}  // namespace
 
 VolumeSamplePlayer::VolumeSamplePlayer(std::int32_t kind, std::u16string name, const std::int32_t* level,
                                        const std::int32_t* boostSwitch, const float* boostFactor)

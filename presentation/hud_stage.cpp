@@ -32,7 +32,7 @@ namespace rothmel::Interface {
 namespace {
 
 constexpr std::size_t kMostHudSteps = 256;
-constexpr int kLoggedRounds = 3;
+constexpr int kHudLoggedRounds = 3;
 constexpr std::int32_t kRadarCellPixels = 8;
 // How far a number pop stands above its cell once risen, in logical pixels.
 constexpr float kPopRisenHeight = 150.0f;
@@ -158,7 +158,7 @@ private:
 
     driver::node_ptr append(driver::node_ptr tail, const hud_step_t& step)
     {
-        if (round_ <= kLoggedRounds)
+        if (round_ <= kHudLoggedRounds)
             tail = tail->push(facade_.call([op = step.op, value = step.value, maximum = step.maximum] {
                 DebugPrintf("TestStage: hud step %s %g/%g", op.c_str(), value, maximum);
             }));
@@ -315,7 +315,7 @@ private:
     int round_ = 0;
 };
 
-void Decorate(std::string_view, core::core_t& core)
+void DecorateHud(std::string_view, core::core_t& core)
 {
     std::uint32_t size = 0;
     const std::u16string path(kHudScriptPath, kHudScriptPath + std::char_traits<char>::length(kHudScriptPath));
@@ -338,7 +338,7 @@ void Decorate(std::string_view, core::core_t& core)
 
 void InstallHudStage()
 {
-    test_stage::AddStageContent({[](std::string_view value) { return value == kHudStageValue; }, Decorate});
+    test_stage::AddStageContent({[](std::string_view value) { return value == kHudStageValue; }, DecorateHud});
 }
 
 }  // namespace rothmel::Interface

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-using platform::audio::wave_format_t;
+using ::platform::audio::wave_format_t;
 
 class DirectSound;
 
@@ -34,7 +34,7 @@ public:
     std::int32_t number = 0;
     std::uint32_t flags = 0;
     DirectSound* owner = nullptr;
-    std::shared_ptr<platform::audio::sound_buffer_t> buffer;
+    std::shared_ptr<::platform::audio::sound_buffer_t> buffer;
     std::int32_t fade_steps = 0;
     std::int32_t fade_step = 0;
     std::int32_t fade_target = 0;
@@ -94,7 +94,7 @@ HRESULT DecodeWaveData(std::u16string_view fileName, std::uint32_t limit, double
 
 class DirectSound {
 public:
-    std::shared_ptr<platform::audio::audio_device_t> direct_sound;
+    std::shared_ptr<::platform::audio::audio_device_t> direct_sound;
     HWND window = nullptr;
     std::list<DSSound*> sounds;
     std::int32_t next_number = 0;

@@ -32,7 +32,7 @@ float VoiceLevelAt(const buffer_t& voice, double seconds)
 
 float PcmLevelAt(const wave_format_t& f, const std::uint8_t* pcm, std::size_t bytes, double seconds)
 {
-    if (pcm == nullptr || f.formatTag != platform::audio::WAVE_FORMAT_PCM || (f.bitsPerSample != 8 && f.bitsPerSample != 16) ||
+    if (pcm == nullptr || f.formatTag != ::platform::audio::WAVE_FORMAT_PCM || (f.bitsPerSample != 8 && f.bitsPerSample != 16) ||
         f.channels == 0 || f.samplesPerSec == 0 || !(seconds >= 0.0))
         return 0.0f;
     const std::size_t bytesPerSample = f.bitsPerSample / 8u;

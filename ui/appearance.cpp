@@ -12,11 +12,11 @@
 #include "graphics/device/resource_lock.h"
 #include "ui/device_guards.h"
 #include "ui/menu_state_guards.h"
+#include "ui/picture_file_kind.h"
 
 namespace rothmel::menu2 {
 namespace {
 
-constexpr std::int32_t kPictureKind = 17;
 constexpr std::uint32_t kQuadFvf = 0x144;
 
 bool IsAbsolute(std::u16string_view name)

@@ -10,11 +10,10 @@
 #include "base/grapheme.h"
 #include "ui/device_guards.h"
 #include "ui/live_identity.h"
+#include "ui/picture_file_kind.h"
 
 namespace rothmel::menu2 {
 namespace {
-
-constexpr std::int32_t kPictureKind = 17;
 
 std::list<CBalloon*>& Balloons()
 {

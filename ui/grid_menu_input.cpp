@@ -7,16 +7,12 @@
 #include "app/main_window.h"
 #include "platform/win/window_system.h"
 #include "ui/grid_menu.h"
+#include "ui/menu_key_codes.h"
 #include "ui/widget_step.h"
 
 namespace rothmel::menu2 {
 namespace {
 
-constexpr std::uint8_t kVkReturn = 0x0D;
-constexpr std::uint8_t kVkEscape = 0x1B;
-constexpr std::uint8_t kVkBack = 0x08;
-constexpr std::uint8_t kVkSpace = 0x20;
-constexpr std::uint8_t kVkGamepadA = 0xC3;
 constexpr int kDragWidthMetric = 68;
 constexpr int kDragHeightMetric = 69;
 

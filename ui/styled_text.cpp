@@ -9,7 +9,6 @@
 namespace rothmel::widget {
 namespace {
 
-constexpr std::uint32_t kLowFlagBits = 0x7;
 constexpr std::uint32_t kOutlinePassFlags = 0x300;
 constexpr std::int32_t kLargeFont = 25;
 constexpr float kPi = 3.14159265358979f;

@@ -14,6 +14,9 @@ namespace rothmel::widget {
 
 enum text_style_t : std::int32_t { kPlainText = 0, kShadowText = 1, kOutlineText = 2, kThickOutlineText = 3 };
 
+// The low bits of a widget's text flags, cleared before the font draws or measures with them.
+inline constexpr std::uint32_t kLowFlagBits = 0x7;
+
 struct outline_table_t {
     std::vector<TextOffset> offsets;
     float alpha_factor;  // k / sqrt(n)

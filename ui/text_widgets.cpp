@@ -12,7 +12,6 @@
 namespace rothmel::widget {
 namespace {
 
-constexpr std::uint32_t kLowFlagBits = 0x7;
 constexpr double kSmallCacheScale = 1.35;
 
 std::shared_ptr<font_text_t::data_t> shared_text_data()

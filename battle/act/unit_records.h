@@ -162,6 +162,9 @@ struct costs_t {
     cost_triple_t dp;  // value
 };
 
+// Hits taken from which a target counts as hard-struck: the hard hit mark and the hard hit sound.
+inline constexpr std::int32_t kHardResult = 3;
+
 struct subject_t : public unit_t, public pre_subject_t {
     bool has_crash() const override { return crash != nullptr; }
     bool play_reaction(Interface::interface_t& facade, timelines_t& timelines, const motion_clock_t& clock,

@@ -8,6 +8,7 @@
 #include "app/window_procedure.h"
 #include "battle/battle_system.h"
 #include "battle/debug/state_dump.h"
+#include "battle/game_variables.h"
 #include "battle/support/battle_main.h"
 #include "battle/support/order_addressing.h"
 #include "battle/support/valet_chain_walks.h"
@@ -23,7 +24,6 @@ namespace rothmel::battle {
 
 namespace {
 
-constexpr std::uint32_t kMaxMpVariable = 14;
 constexpr std::int32_t kMpStep = 2;
 constexpr std::int32_t kLeastMaxMp = 2;
 

@@ -39,7 +39,6 @@ constexpr std::uint32_t kMoneyVariable = 3;
 constexpr std::uint32_t kMutantSides = 0x0400;
 constexpr std::uint32_t kFeralSides = 0x000C;
 constexpr std::uint32_t kInheritedSides = 0x0800;
-constexpr std::uint32_t kBossSides = 0x0200;
 // The item record's flag that lists the item in the dump.
 constexpr std::uint8_t kListedItem = 0x40;
 
@@ -153,7 +152,7 @@ bool floor_object_less(const unit::lower_t& a, const unit::lower_t& b)
 
 namespace {
 
-std::u16string point_text(stratum::horizontal_t at) { return formatted("(%d,%d)", at.x, at.z); }
+std::u16string wide_point_text(stratum::horizontal_t at) { return formatted("(%d,%d)", at.x, at.z); }
 
 // The words of the way-out codes; other codes by their number.
 std::u16string trap_code_text(std::int32_t code)
@@ -169,7 +168,7 @@ std::u16string trap_code_text(std::int32_t code)
 
 std::u16string floor_object_line(const unit::lower_t& object)
 {
-    std::u16string line = object.name() + u" Pos:" + point_text(object.position());
+    std::u16string line = object.name() + u" Pos:" + wide_point_text(object.position());
     const auto* trap = dynamic_cast<const unit::ltrap_t*>(&object);
     if (trap == nullptr)
         return line;
@@ -232,7 +231,7 @@ void put_history(std::u16string& line, unit::unit_t& unit)
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
             line += u',';
-        line += point_text(stratum::grid_point(cells[i]));
+        line += wide_point_text(stratum::grid_point(cells[i]));
     }
 }
 
@@ -274,7 +273,7 @@ void put_marks(std::u16string& line, std::uint32_t sides)
         if ((sides & kInheritedSides) != 0)
             line += u"(i)";
     }
-    if ((sides & kBossSides) != 0)
+    if ((sides & unit::kBossSides) != 0)
         line += u" boss";
 }
 

@@ -23,8 +23,6 @@ namespace {
 
 // The party's hero: the equipment belongs to it.
 constexpr std::int32_t kHero = 10;
-// A piece split off to be thrown lies hidden until its flight shows it.
-constexpr std::int32_t kThrownPlacement = 6;
 
 // The item lying on the player's cell that the entry stands for: the same entry first, else one
 // of the same kind (a stack whose count changed since it was reported).

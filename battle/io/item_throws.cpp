@@ -30,8 +30,6 @@ constexpr std::uint8_t kSpecialThrow = 0x04;
 constexpr std::int32_t kStrongThrowPassive = 128;
 constexpr std::int32_t kStrongThrowStep = 0x30;
 
-// A thrown piece lies on the thrower's cell, hidden until its flight shows it.
-constexpr std::int32_t kThrownPlacement = 6;
 constexpr std::int32_t kPlainMode = 0;
 // The party's hero, who wears the equipment.
 constexpr std::int32_t kWearer = 10;

@@ -16,6 +16,8 @@ struct skill_use_t;
 
 // The plain throw: the fallback of every item whose own throw skill the table lacks.
 inline constexpr std::int32_t kPlainThrowSkill = 0x10000030;
+// The floor placement of a piece split off to be thrown: it lies hidden until its flight shows it.
+inline constexpr std::int32_t kThrownPlacement = 6;
 
 // Modes -1 to 2; none for another mode or a skill the table lacks.
 const info::skillinf_t* throw_mode_skill(std::int32_t mode);

@@ -10,7 +10,7 @@ namespace rothmel::battle {
 
 namespace {
 
-constexpr std::string_view kSourcePath = "battle/text/text_table";
+constexpr std::string_view kTextTablePath = "battle/text/text_table";
 
 // Equal texts of one load share one string block.
 class text_pool_t {
@@ -72,7 +72,7 @@ void read_group(bttext_groups_t& groups, std::int32_t group, const document_obje
             if (!list->empty())
                 read_list(groups, group, id, *list, pool);
         } else {
-            log_line_t(kSourcePath, __LINE__, log_line_t::warning) << "btText unknown value type. " << key;
+            log_line_t(kTextTablePath, __LINE__, log_line_t::warning) << "btText unknown value type. " << key;
         }
     }
 }
@@ -102,14 +102,14 @@ void fill_text_groups(bttext_groups_t& groups, const document_value_t& root)
 {
     const document_object_t* members = root.as_object();
     if (members == nullptr) {
-        log_line_t(kSourcePath, __LINE__, log_line_t::warning) << "btText unknown root type.";
+        log_line_t(kTextTablePath, __LINE__, log_line_t::warning) << "btText unknown root type.";
         return;
     }
     text_pool_t pool;
     for (const auto& [key, value] : *members) {
         const document_object_t* entries = value.as_object();
         if (entries == nullptr) {
-            log_line_t(kSourcePath, __LINE__, log_line_t::warning) << "btText unknown group type.";
+            log_line_t(kTextTablePath, __LINE__, log_line_t::warning) << "btText unknown group type.";
             continue;
         }
         read_group(groups, read_text_key(key), *entries, pool);

@@ -16,7 +16,6 @@ namespace rothmel::battle::unit {
 namespace {
 
 constexpr std::int32_t kShapeIsId = 0x21FFFFFF;
-constexpr std::int32_t kResized = 0x24000035;
 constexpr std::int32_t kSizeKind = 159;
 constexpr float kResizeLimit = 10.0f;
 constexpr float kResizeDefault = 0.5f;

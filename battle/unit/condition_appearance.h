@@ -16,6 +16,9 @@ class enemy_unit_t;
 using condition_ids_t = std::vector<std::int32_t>;
 bool has_condition(const condition_ids_t& ids, std::int32_t id);
 
+// The condition that resizes a unit; its passive rows hold the size.
+inline constexpr std::int32_t kResized = 0x24000035;
+
 // Bosses' marked side (hostile bit 0x04) and the party's scaled sides (friendly bits 0x0c).
 bool is_scaled_side(std::uint32_t sides);
 

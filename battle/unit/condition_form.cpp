@@ -16,7 +16,6 @@ namespace {
 constexpr std::int32_t kTransformed = 0x24000011;
 constexpr std::int32_t kScaled = 0x24000012;
 constexpr std::int32_t kDisguised = 0x24000019;
-constexpr std::int32_t kResized = 0x24000035;
 constexpr std::int32_t kQuietTransform = 0x24800001;
 constexpr std::int32_t kQuietScale = 0x24800002;
 constexpr std::int32_t kQuietResize = 0x24800003;

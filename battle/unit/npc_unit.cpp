@@ -5,12 +5,6 @@
 
 namespace rothmel::battle::unit {
 
-namespace {
-
-constexpr std::int32_t kBlindKind = 29;
-
-}  // namespace
-
 logic::log_t& npc_unit_t::controller() { return ai(); }
 
 // A controller not made yet holds nothing: asking makes none.

@@ -62,4 +62,7 @@ private:
     std::int32_t sight_cache_ = 0;
 };
 
+// The unit is one the AI drives.
+inline bool is_npc(const unit_t& unit) { return dynamic_cast<const npc_unit_t*>(&unit) != nullptr; }
+
 }  // namespace rothmel::battle::unit

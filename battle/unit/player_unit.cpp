@@ -6,6 +6,7 @@
 
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
+#include "battle/game_variables.h"
 #include "battle/logic/controllers.h"
 #include "battle/unit/dp_gauge.h"
 #include "battle/unit/lower_cell_index.h"
@@ -23,7 +24,6 @@ namespace rothmel::battle::unit {
 namespace {
 
 constexpr std::uint32_t kPlayerFormBit = 0x04u;
-constexpr std::int32_t kBlindKind = 29;
 constexpr std::int32_t kSightKind = 65;
 constexpr std::int32_t kMaskKind = 16;
 constexpr std::int32_t kWeaponOverrideKind = 58;
@@ -31,7 +31,6 @@ constexpr std::int32_t kAlternation27Kind = 27;
 constexpr std::int32_t kOverrideAttackValue = 0x220000F0;
 constexpr std::int32_t kFloorRuleExtraResist = 0x400;
 constexpr std::int32_t kExtraResistedCondition = 0x2400001E;
-constexpr std::int32_t kMaxMpVariable = 14;
 constexpr std::int32_t kTurnsVariable = 32;
 constexpr std::int32_t kMinimumSight = 2;
 

@@ -18,6 +18,8 @@ namespace rothmel::battle::unit {
 
 // Side bytes of the `sides` word: byte 0 friendly (0x01 the player), byte 1 hostile (0x02 a boss).
 inline constexpr std::uint32_t kPlayerSide = 0x01u;
+// The boss bit of the hostile byte as it stands in the whole word.
+inline constexpr std::uint32_t kBossSides = 0x0200u;
 inline std::uint32_t friendly_byte(std::uint32_t sides) { return sides & 0xFFu; }
 inline std::uint32_t hostile_byte(std::uint32_t sides) { return (sides >> 8) & 0xFFu; }
 
@@ -52,6 +54,9 @@ struct attack_description_t {
     std::uint8_t one = 1;
 };
 using field_passive_map_t = passive_row_set_t;
+
+// The passive kind that leaves a unit blind.
+inline constexpr std::int32_t kBlindKind = 29;
 
 struct sight_t {
     std::int32_t radius = 0;

@@ -23,7 +23,6 @@ constexpr std::uint32_t kValetFormBit = 0x08u;
 constexpr std::uint8_t kSummonedKindBit = 0x04u;
 constexpr std::int32_t kActivePassive = 91;
 constexpr std::int32_t kHideKind = 91;
-constexpr std::int32_t kBlindKind = 29;
 constexpr std::uint32_t kObjectFlag = 0x00020000u;
 constexpr std::int32_t kValetReach = 3;
 

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "base/debug_log.h"
 #include "base/numeric.h"
+#include "camp/icon_sheets.h"
 #include "framework/frame.h"
 #include "graphics/text/d3d_font.h"
 #include "graphics/text/user_icon.h"
@@ -21,7 +22,6 @@ namespace rothmel::camp {
 namespace {
 
 constexpr std::int32_t kDefaultIconsImage = 0x3f5;
-constexpr std::int32_t kIconCell = 20;
 constexpr std::int32_t kSheerAlphaBase = 224;
 constexpr float kWidth = 896.0f;
 constexpr float kHeight = 144.0f;
@@ -29,9 +29,6 @@ constexpr float kLeft = 192.0f;
 constexpr float kTop = 560.0f;
 constexpr std::uint32_t kTextColour = 0xff000000;
 constexpr std::uint32_t kBattleOutline = 0xfff0f1da;
-
-float render_scale() { return uiScale > 0.0 ? static_cast<float>(uiScale) : 1.0f; }
-
 
 // The logical y of a quarter line's text baseline.
 float line_y(std::int32_t line) { return round_half_even_float(7.0f * static_cast<float>(line) + 16.25f); }

@@ -1,5 +1,6 @@
 #include "camp/balloon/base_viewer.h"
 
+#include "app/startup.h"
 #include "ui/frame_widgets.h"
 
 namespace rothmel::camp {
@@ -12,6 +13,8 @@ base_viewer_t::base_viewer_t(const pre_shared::self_t<base_viewer_t>& self, core
     held.push_back(root);
     core.draw_nodes.enter(std::shared_ptr<draw::node_t>(root));
 }
+
+float render_scale() { return uiScale > 0.0 ? static_cast<float>(uiScale) : 1.0f; }
 
 // held goes before root: the viewer's nodes leave the tree before their group does.
 base_viewer_t::~base_viewer_t() { held.clear(); }

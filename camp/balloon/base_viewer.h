@@ -40,4 +40,7 @@ public:
     float width;
 };
 
+// The scale the window draws the interface at; 1 until it is known.
+float render_scale();
+
 }  // namespace rothmel::camp

@@ -24,8 +24,6 @@ constexpr std::uint32_t kPlusLimitValue = 10;
 constexpr std::int32_t kPlusLimitDefault = 99;
 // The effect kind that raises the plus of a worn piece: amount, then the piece's kind.
 constexpr std::int32_t kRaisePlusKind = 14;
-// A kind for battles alone: its row previews the throw, the one thing it is for.
-constexpr std::int32_t kBattleOnlyKind = 6;
 constexpr std::int32_t kThrowSkill = 0x10000020;
 
 // The list's short form of a name: with the icon and the plus, the attribute words of kinds 7
@@ -163,6 +161,7 @@ void item_data_t::describe(holders_t& holders, std::int32_t mode) const
     if (item_known(entry)) {
         const std::int32_t member = get_ivalue(0);
         const info::skillinf_t* own_skill = find_skillinf(entry.id);
+        // A kind for battles alone: its row previews the throw, the one thing it is for.
         if (entry.info != nullptr && entry.info->type == kBattleOnlyKind) {
             if (const info::skillinf_t* thrown = find_skillinf_by_key(&kThrowSkill))
                 add_preview(holders, system->io_raw->action_preview(thrown, own_skill));

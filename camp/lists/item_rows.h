@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "camp/facilities.h"
+#include "camp/menu_rows.h"
 #include "ui/any_value.h"
 #include "zentlib/store/item_container.h"
 
@@ -30,8 +31,10 @@ class itemlike_menu_t;
 class system_t;
 using holders_t = std::vector<std::shared_ptr<void>>;
 
-inline constexpr std::uint32_t kRowColour = 0xffffffff;
-inline constexpr std::uint32_t kGreyRowColour = 0xff808080;
+// A kind of item (its record's type) meant for battles alone.
+inline constexpr std::int32_t kBattleOnlyKind = 6;
+// The item kind of weapons.
+inline constexpr std::int32_t kWeaponKind = 7;
 
 class itemlike_data_t {
 public:

@@ -7,7 +7,10 @@
 #include "camp/balloon/balloon_viewer.h"
 #include "app/settings_values.h"
 #include "camp/camp_links.h"
+#include "camp/camp_scene.h"
 #include "camp/lists/organize_order.h"
+#include "camp/menu_rows.h"
+#include "camp/menus/config_menu.h"
 #include "camp/menus/shortcut_menus.h"
 #include "camp/text/description_texts.h"
 #include "framework/frame.h"
@@ -17,15 +20,12 @@ namespace rothmel::camp {
 namespace {
 
 constexpr std::int32_t kListFontSize = 20;
-constexpr std::uint32_t kHeadingColour = 0xff00ffff;
 constexpr std::uint32_t kEmptyColour = 0xffa0a0a0;
 constexpr std::uint32_t kHeadingStyle = 0x1a;
 constexpr std::uint32_t kCommandStyle = 0x200;
 constexpr std::uint32_t kEmptyStyle = 0x20a;
-constexpr text_id kCloseRow = 43;
 constexpr text_id kEmptyRow = 131;
 constexpr text_id kOrganizeRow = 51;
-constexpr std::int32_t kRefusalElement = 3;
 constexpr std::uint32_t kOrganizedColour = 0xff40ff80;
 constexpr std::uint8_t kVkLeftShift = 0xA0;
 constexpr std::uint8_t kVkRightShift = 0xA1;
@@ -33,14 +33,6 @@ constexpr std::uint8_t kVkLeftControl = 0xA2;
 constexpr std::uint8_t kVkRightControl = 0xA3;
 constexpr float kCentredListShift = 50.0f;
 constexpr float kAnchorInset = 7.0f;
-
-bool in_battle(const system_t& system) { return system.io_raw != nullptr && system.io_raw->is_battle(); }
-
-std::optional<std::int32_t> integer_of(const any::CAny& value)
-{
-    if (value.kind() != any::CAny::kInt64 && value.kind() != any::CAny::kInt32) return std::nullopt;
-    return value.ReadInt();
-}
 
 bool key_held(std::uint8_t left, std::uint8_t right)
 {
@@ -156,9 +148,9 @@ void itemlike_menu_t::populate(widget::menu::menu_t& widget, bool has_header, bo
     }
     if (plugin->has_close_row()) {
         if (close_as_row)
-            widget.add_pair_item(prefix + CampText(0, kCloseRow), u"", any::CAny(kCloseRow), kRowColour, kCommandStyle, 0);
+            widget.add_pair_item(prefix + CampText(0, kBackRow), u"", any::CAny(kBackRow), kRowColour, kCommandStyle, 0);
         else
-            widget.add_close_button(any::CAny(kCloseRow));
+            widget.add_close_button(any::CAny(kBackRow));
     }
     widget.add_pair_item(plugin->caption(), plugin->page_label(), any::CAny(), kHeadingColour, kHeadingStyle, kHeadingStyle);
     // A list opens on its organise row, else on its first row below the header, unless the
@@ -188,8 +180,8 @@ void itemlike_menu_t::apply(std::int32_t result, core::frame_t& frame) { handle_
 void itemlike_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
 {
     if (!choose_handler) return;
-    if (const auto number = integer_of(value)) {
-        if (*number == kCloseRow || *number == kEmptyRow) {
+    if (const auto number = row_value(value)) {
+        if (*number == kBackRow || *number == kEmptyRow) {
             PlayCampSound(u"se002");
             apply(closing_result(frame), frame);
         } else if (*number == kOrganizeRow) {
@@ -245,7 +237,7 @@ void itemlike_menu_t::organize()
     store = kept;
     if (!menu) return;
     menu->for_each_row([](const any::CAny& value, menu2::CMenu2Item& first, menu2::CMenu2Item*) {
-        if (integer_of(value) != kOrganizeRow) return true;
+        if (row_value(value) != kOrganizeRow) return true;
         first.SetColour(kOrganizedColour);
         return false;
     });
@@ -268,11 +260,11 @@ void itemlike_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
         }
         return;
     }
-    if (const auto number = integer_of(*value)) DebugPrintf("Camp: cursor on row %d", *number);
+    if (const auto number = row_value(*value)) DebugPrintf("Camp: cursor on row %d", *number);
     if (!plugin->uses_balloon() || !system->balloon_viewer) return;
     std::int32_t command = 0;
     if (const command_row_t* row = command_row_of(*value)) command = row->first;
-    else command = integer_of(*value).value_or(0);
+    else command = row_value(*value).value_or(0);
     if (command == 0) return;
     if (auto page = show_command_help(*system->balloon_viewer, command)) holders.push_back(std::move(page));
 }
@@ -316,7 +308,7 @@ bool open_list(menu_node_t& parent, std::unique_ptr<itemlike_plugin_t> plugin, c
 
 void itemlike_submenu_ex::on_decide(const any::CAny& value, core::frame_t& frame)
 {
-    const text_id command = integer_of(value).value_or(0);
+    const text_id command = row_value(value).value_or(0);
     const std::int32_t result = choose_command(command, frame);
     if (result >= result_done)
         if (const auto& request = CampLinks().request_save_point) request(false);
@@ -326,7 +318,7 @@ void itemlike_submenu_ex::on_decide(const any::CAny& value, core::frame_t& frame
 
 void itemlike_submenu_ex::on_cursor(const any::CAny* value, holders_t& holders)
 {
-    command_cursor(value != nullptr ? integer_of(*value).value_or(0) : 0, holders);
+    command_cursor(value != nullptr ? row_value(*value).value_or(0) : 0, holders);
 }
 
 D3DXVECTOR2 submenu_anchor(const node_t& node, std::int32_t x_offset, std::int32_t row_offset)

@@ -7,7 +7,11 @@
 #include "battle/logic/actions/message_action.h"
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_links.h"
+#include "camp/camp_scene.h"
 #include "camp/command_menu.h"
+#include "camp/lists/item_rows.h"
+#include "camp/menu_rows.h"
+#include "camp/menus/item_actions.h"
 #include "camp/menus/tool_lists.h"
 #include "camp/text/checked_format.h"
 #include "camp/text/description_texts.h"
@@ -22,30 +26,13 @@ namespace {
 
 constexpr text_id kCarriedBelongings = 34;
 constexpr text_id kBagBelongings = 35;
-constexpr text_id kUse = 83;
-constexpr text_id kEquip = 84;
 constexpr text_id kUnequip = 85;
-constexpr text_id kEquipAgain = 95;
 constexpr text_id kUnequipAgain = 96;
 constexpr text_id kBack = 43;
-// The battle's actions on a carried item, listed in this order: the command, the variant it
-// asks for and the skill whose use it previews.
-struct item_action_t {
-    text_id command;
-    std::int32_t variant;
-    std::int32_t skill;
-};
-constexpr item_action_t kItemActions[] = {{86, 0, 0x10000020}, {88, 2, 0x1000002a}, {87, 1, 0x10000029}};
 constexpr text_id kDrop = 89;
-constexpr std::int32_t kBattleOnlyKind = 6;
 constexpr std::int32_t kActionFont = 20;
 constexpr std::int32_t kActionRowHeight = 24;
 constexpr double kRowsToRiseFully = 14.0;
-constexpr std::uint32_t kHeadingColour = 0xff00ffff;
-// The name as the action menu heads it: the icon, the plus, the longer attribute words.
-const item_name_options_t kHeadingNameOptions{0, 5, 10, 3, 8, true, true, false};
-
-bool in_battle(const system_t& system) { return system.io_raw != nullptr && system.io_raw->is_battle(); }
 
 std::int32_t visible_cursor_row(itemlike_menu_t& list)
 {

@@ -13,6 +13,7 @@
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_links.h"
 #include "camp/facilities.h"
+#include "camp/menu_rows.h"
 #include "camp/menus/key_config_menu.h"
 #include "camp/text/description_texts.h"
 #include "framework/frame.h"
@@ -22,8 +23,6 @@
 namespace rothmel::camp {
 namespace {
 
-constexpr std::uint32_t kHeadingColour = 0xff00ffff;
-constexpr std::uint32_t kRowColour = 0xffffffff;
 constexpr std::uint32_t kSubheadingColour = 0xff8cff8c;
 constexpr std::uint32_t kSubheadingStyle = 0x1a;
 constexpr std::int32_t kStyledMode = -1;
@@ -33,7 +32,6 @@ constexpr std::int32_t kBattleOptions = 68;
 constexpr std::int32_t kOptionsHeading = 69;
 constexpr std::int32_t kEndCamp = 74;
 constexpr std::int32_t kSystemMenu = 82;
-constexpr std::int32_t kClose = 43;
 constexpr std::int32_t kOrganiseHeading = 178;
 // The camp the script opened reports 3 when the player ends it from here.
 constexpr std::int32_t kEndedResult = 3;
@@ -67,9 +65,9 @@ std::u16string app_text(std::uint32_t n)
 void add_close(widget::menu::menu_t& widget, bool battle, const std::u16string& text)
 {
     if (battle)
-        widget.add_close_button(any::CAny(kClose));
+        widget.add_close_button(any::CAny(kBackRow));
     else
-        widget.add_item_styled(kStyledMode, text, any::CAny(kClose), kRowColour);
+        widget.add_item_styled(kStyledMode, text, any::CAny(kBackRow), kRowColour);
 }
 
 void hold_help(system_t& system, std::int32_t value, menu_node_t::holders_t& holders)
@@ -178,9 +176,9 @@ void config_menu_t::open()
         for (const std::int32_t row : {kKeyConfiguration, kBattleOptions, kSystemMenu, kEndCamp})
             widget.add_item(CampText(0, row), any::CAny(row), kRowColour);
         if (in_battle(*this))
-            widget.add_close_button(any::CAny(kClose));
+            widget.add_close_button(any::CAny(kBackRow));
         else
-            widget.add_item(CampText(0, kClose), any::CAny(kClose), kRowColour);
+            widget.add_item(CampText(0, kBackRow), any::CAny(kBackRow), kRowColour);
     });
     DebugPrintf("Camp: options menu");
 }
@@ -194,7 +192,7 @@ void config_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 void config_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
 {
     switch (row_value(value).value_or(0)) {
-    case kClose: cancel(frame); return;
+    case kBackRow: cancel(frame); return;
     case kKeyConfiguration:
         open_child_menu(*this, frame, [this] { return open_key_configuration(*this); });
         return;
@@ -248,7 +246,7 @@ void any_config_menu_t::open()
                                    option_text(app_text(kFirstModeName + static_cast<std::uint32_t>(mode)),
                                                option_value(kSortMode) == mode, true),
                                    any::CAny(-1 - mode), kRowColour);
-        add_close(widget, battle, option_text(CampText(0, kClose), false, false));
+        add_close(widget, battle, option_text(CampText(0, kBackRow), false, false));
     });
     if (made) made->set_visible_rows(battle ? 8 : 9);
 }
@@ -271,7 +269,7 @@ void any_config_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 void any_config_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
 {
     const std::int32_t row = row_value(value).value_or(0);
-    if (row == kClose) {
+    if (row == kBackRow) {
         cancel(frame);
         return;
     }

@@ -9,6 +9,8 @@
 #include "base/numeric.h"
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_links.h"
+#include "camp/int32_range.h"
+#include "camp/menu_rows.h"
 #include "camp/menus/valet_menus.h"
 #include "camp/text/checked_format.h"
 #include "camp/text/description_texts.h"
@@ -29,17 +31,12 @@ namespace {
 constexpr text_id kBackText = 43;
 constexpr text_id kConfirmText = 57;
 constexpr text_id kQuestion = 152;
-constexpr text_id kShortOfMoney = 114;
 constexpr text_id kFirstRefusal = 158;  // 158 to 162 by reason
 constexpr text_id kFirstSlotLabel = 205;
 constexpr text_id kRaiseHeading = 9;
 constexpr text_id kLowerHeading = 12;
 constexpr std::int32_t kPoolVariable = 4;
-constexpr std::int32_t kMoneyVariable = 3;
-constexpr std::uint32_t kCaptionColour = 0xff00ffff;
 constexpr std::uint32_t kConfirmColour = 0xffffff00;
-
-std::int32_t clamp32(std::int64_t value) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -187,8 +184,8 @@ void distribute_menu_t::fill(widget::menu::menu_t& built)
 {
     menu2::CMenu2& g = built.grid();
     g.SetColumnCount(kColumns);
-    g.SetColumnHeader(menu2::CMenu2Item(0, text(1, plan.valet), kCaptionColour), 1);
-    g.SetColumnHeader(menu2::CMenu2Item(kSummaryStyle, u"", kCaptionColour), kValueColumn);
+    g.SetColumnHeader(menu2::CMenu2Item(0, text(1, plan.valet), kHeadingColour), 1);
+    g.SetColumnHeader(menu2::CMenu2Item(kSummaryStyle, u"", kHeadingColour), kValueColumn);
     g.SetColumnHeader(menu2::CMenu2Item(kHeading, text(0, kRaiseHeading)), kRaiseStep);
     g.SetColumnHeader(menu2::CMenu2Item(kHeading, text(0, kLowerHeading)), kLowerStep);
     const auto append = [&](std::int32_t column, menu2::CMenu2Item item) {

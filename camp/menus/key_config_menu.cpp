@@ -11,6 +11,8 @@
 #include "battle/text/battle_message.h"
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_links.h"
+#include "camp/facilities.h"
+#include "camp/menu_rows.h"
 #include "camp/menus/config_menu.h"
 #include "camp/text/description_texts.h"
 #include "framework/frame.h"
@@ -21,13 +23,9 @@ namespace {
 
 using battle::key_bindings_instance;
 
-constexpr std::uint32_t kHeadingColour = 0xff00ffff;
-constexpr std::uint32_t kRowColour = 0xffffffff;
-constexpr std::uint32_t kGreyColour = 0xff808080;
 constexpr std::uint32_t kKeyCellStyle = 0x800;
 
 constexpr std::int32_t kUnbound = 15;
-constexpr std::int32_t kClose = 43;
 constexpr std::int32_t kKeyboardTitle = 64;
 constexpr std::int32_t kPadTitle = 65;
 constexpr std::int32_t kClear = 66;
@@ -38,7 +36,7 @@ constexpr std::int32_t kCannotBind = 306;
 constexpr std::int32_t kResetQuestion = 308;
 constexpr std::int32_t kResetDone = 309;
 constexpr std::int32_t kCancel = 310;
-constexpr std::int32_t kClearRow = 311;
+constexpr std::int32_t kClearKeyRow = 311;
 constexpr std::int32_t kFieldCommandNoDiagonal = 312;
 constexpr std::int32_t kFieldCommandDiagonal = 313;
 constexpr std::int32_t kDeviceClose = -1;
@@ -74,7 +72,7 @@ std::shared_ptr<void> describe_command(system_t& system, std::int32_t device, st
     if (!system.balloon_viewer) return nullptr;
     balloon_viewer_t& viewer = *system.balloon_viewer;
     if (value == kResetRow) return show_command_help(viewer, kResetHelp);
-    if (value == 0) return show_command_help(viewer, kClose);
+    if (value == 0) return show_command_help(viewer, kBackRow);
     const std::u16string long_name = CampText(4, value, kCommandTitleElement);
     const std::u16string title = long_name.empty() ? CampText(4, value) : long_name;
     std::u16string body;
@@ -135,7 +133,7 @@ void key_config_menu_t::open()
         if (battle)
             widget.add_close_button(any::CAny(kDeviceClose));
         else
-            widget.add_item(CampText(0, kClose), any::CAny(kDeviceClose), kRowColour);
+            widget.add_item(CampText(0, kBackRow), any::CAny(kDeviceClose), kRowColour);
     });
 }
 
@@ -143,7 +141,7 @@ void key_config_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 {
     if (!system->balloon_viewer) return;
     const std::int32_t row = value != nullptr ? row_value(*value).value_or(kDeviceClose) : kDeviceClose;
-    const std::int32_t help = row == kKeyboardDevice ? kKeyboardTitle : row == kPadDevice ? kPadTitle : kClose;
+    const std::int32_t help = row == kKeyboardDevice ? kKeyboardTitle : row == kPadDevice ? kPadTitle : kBackRow;
     if (auto page = show_command_help(*system->balloon_viewer, help)) holders.push_back(std::move(page));
 }
 
@@ -186,7 +184,7 @@ void kc_targets_menu_t::open()
         if (battle)
             widget.add_close_button(any::CAny(std::int32_t{0}));
         else
-            widget.add_pair_item(CampText(0, kClose), u"", any::CAny(std::int32_t{0}), kRowColour);
+            widget.add_pair_item(CampText(0, kBackRow), u"", any::CAny(std::int32_t{0}), kRowColour);
     }, menu_shape_t{.two_columns = true, .rows = 15});
     DebugPrintfW(u"Camp: key list of device %d with %d commands; command 2 on %s", device, listed,
                  command_keys(device, 2).c_str());
@@ -287,8 +285,8 @@ void kc_reception_node_t::open()
     const std::int32_t heading = device == kKeyboardDevice ? kKeyboardHeading : kPadHeading;
     const auto made = open_menu_at({NAN, NAN}, [&](widget::menu::menu_t& widget) {
         widget.add_label_row(with_text(CampText(0, heading), CampText(4, command)), kHeadingColour);
-        widget.add_item(CampText(0, kClearRow), any::CAny(can_clear ? kClear : -kClear), can_clear ? kRowColour : kGreyColour);
-        widget.add_item(CampText(0, kCancel), any::CAny(kClose), kRowColour);
+        widget.add_item(CampText(0, kClearKeyRow), any::CAny(can_clear ? kClear : -kClear), can_clear ? kRowColour : kGreyColour);
+        widget.add_item(CampText(0, kCancel), any::CAny(kBackRow), kRowColour);
     });
     if (!made || device != kKeyboardDevice) return;
     // While a key is awaited the keyboard does not move the list: only the pointer and Escape
@@ -304,8 +302,8 @@ void kc_reception_node_t::on_cursor(const any::CAny* value, holders_t& holders)
 {
     if (!ready || !system->balloon_viewer || value == nullptr) return;
     const std::int32_t row = std::abs(row_value(*value).value_or(0));
-    if (row == kClose && !showing_command) {
-        if (auto page = show_command_help(*system->balloon_viewer, kClose)) holders.push_back(std::move(page));
+    if (row == kBackRow && !showing_command) {
+        if (auto page = show_command_help(*system->balloon_viewer, kBackRow)) holders.push_back(std::move(page));
     } else if (row == kClear) {
         showing_command = false;
         if (auto page = show_command_help(*system->balloon_viewer, kClear)) holders.push_back(std::move(page));
@@ -315,7 +313,7 @@ void kc_reception_node_t::on_cursor(const any::CAny* value, holders_t& holders)
 void kc_reception_node_t::on_decide(const any::CAny& value, core::frame_t& frame)
 {
     const std::int32_t row = row_value(value).value_or(0);
-    if (row == kClose) {
+    if (row == kBackRow) {
         cancel(frame);
         return;
     }

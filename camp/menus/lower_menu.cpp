@@ -8,6 +8,8 @@
 #include "camp/command_menu.h"
 #include "camp/lists/item_rows.h"
 #include "camp/lists/list_menu.h"
+#include "camp/menu_rows.h"
+#include "camp/menus/item_actions.h"
 #include "camp/menus/swap_menu.h"
 #include "camp/menus/tool_lists.h"
 #include "camp/text/description_texts.h"
@@ -21,28 +23,13 @@ namespace rothmel::camp {
 namespace {
 
 constexpr text_id kUnderfoot = 36;
-constexpr text_id kClose = 43;
-constexpr text_id kUse = 83;
-constexpr text_id kEquip = 84;
-constexpr text_id kEquipAgain = 95;
 constexpr text_id kTake = 90;
 constexpr text_id kSwap = 91;
 constexpr text_id kAct = 97;
-// The battle's actions on the item, listed in this order: the command, the variant it asks for
-// and the skill whose use it previews.
-struct item_action_t {
-    text_id command;
-    std::int32_t variant;
-    std::int32_t skill;
-};
-constexpr item_action_t kItemActions[] = {{86, 0, 0x10000020}, {88, 2, 0x1000002a}, {87, 1, 0x10000029}};
 // Stacks of this kind are offered neither use nor equip here.
 constexpr std::int32_t kNoUseKind = 6;
 constexpr std::int32_t kNameGroup = 1;
 constexpr std::int32_t kHelpElement = 1;
-constexpr std::int32_t kRefusalElement = 3;
-constexpr std::uint32_t kHeadingColour = 0xff00ffff;
-const item_name_options_t kHeadingNameOptions{0, 5, 10, 3, 8, true, true, false};
 
 std::int32_t integer_or_zero(const any::CAny* value)
 {
@@ -107,7 +94,7 @@ void lower_menu_t::populate(widget::menu::menu_t& widget)
         widget.add_label_row(CampText(kNameGroup, object->id), kHeadingColour);
         add_command(widget, kAct, io->object_can_act(*object));
     }
-    widget.add_close_button(any::CAny(kClose));
+    widget.add_close_button(any::CAny(kBackRow));
     DebugPrintf("Camp: lower menu for %s 0x%08x, %d rows", entry ? "item" : "object",
                 static_cast<std::uint32_t>(entry ? entry->id : object != nullptr ? object->id : 0), widget.grid().GetRowCount());
 }
@@ -165,7 +152,7 @@ std::int32_t lower_menu_t::carry_out(text_id command, bool& keep_open)
 void lower_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
 {
     const std::int32_t v = integer_or_zero(&value);
-    if (v == kClose) {
+    if (v == kBackRow) {
         cancel(frame);
         return;
     }

@@ -9,6 +9,7 @@
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_scene.h"
 #include "camp/command_menu.h"
+#include "camp/menu_rows.h"
 #include "camp/text/checked_format.h"
 #include "camp/valet_sheet.h"
 #include "framework/frame.h"
@@ -24,10 +25,8 @@ namespace {
 constexpr text_id kRecordsCommand = 75;
 constexpr text_id kUnitsList = 76;
 constexpr text_id kRacesList = 77;
-constexpr text_id kBackRow = 43;
 constexpr text_id kUnknownRace = 192;
 constexpr std::int32_t kRecordsStyle = 20;
-constexpr std::uint32_t kHeadingColour = 0xff00ffff;
 constexpr std::uint32_t kCompanionColour = 0xffffff00;
 // A companion unit's rows of the race table: kind 32, subkind 2, the unit id as the high half.
 constexpr std::uint32_t kCompanionClass = 0x20020;
@@ -36,8 +35,6 @@ constexpr std::int32_t kColumn = 8;
 constexpr std::int32_t kUnknownField = 24;
 constexpr std::int32_t kRaceNames = 9;
 constexpr std::int32_t kSortText = 2;
-
-std::int32_t clamp32(std::int64_t value) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 std::u16string spaces(std::int64_t n) { return std::u16string(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)), u' '); }
 
@@ -59,8 +56,6 @@ std::size_t utf8_length(std::u16string_view text)
     }
     return bytes;
 }
-
-std::int32_t youkon_sum(const std::array<std::int32_t, 4>& youkon) { return clamp32(std::int64_t{youkon[1]} + youkon[2] + youkon[3]); }
 
 // The race number the table gives a companion unit, 0 for none.
 std::int32_t companion_race(std::int32_t unit)

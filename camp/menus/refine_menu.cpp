@@ -7,6 +7,9 @@
 #include "camp/camp_links.h"
 #include "camp/camp_scene.h"
 #include "camp/command_menu.h"
+#include "camp/int32_range.h"
+#include "camp/lists/item_rows.h"
+#include "camp/menu_rows.h"
 #include "camp/menus/trade_menus.h"
 #include "camp/solid_flash.h"
 #include "camp/text/checked_format.h"
@@ -24,24 +27,16 @@ namespace rothmel::camp {
 namespace {
 
 constexpr text_id kRefineCommand = 44;
-constexpr text_id kBackRow = 43;
 constexpr text_id kNotEnoughMoney = 114;
 constexpr text_id kNoRecord = 117;
 constexpr text_id kNoFurtherLevel = 118;
 constexpr text_id kLevelRow = 121;
 constexpr text_id kNotAWeapon = 167;
-constexpr std::int32_t kWeaponKind = 7;
 constexpr std::int32_t kLevelFont = 20;
 constexpr std::int32_t kLevelRowsShown = 10;
-constexpr std::uint32_t kMessageRowStyle = 2;
 // The unit record's flag byte at 72 (the fourth byte after the flag word's 69).
 constexpr std::size_t kFlagByte72 = 3;
 constexpr std::uint8_t kRefinesFourthValue = 0x40;
-
-std::int32_t saturate(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 std::int64_t purse(const system_t& system) { return system.money_viewer ? system.money_viewer->amount() : 0; }
 
@@ -65,7 +60,7 @@ bool refine_levels(refine_levels_t& levels, const std::vector<std::int32_t>& pri
     const auto add_step = [&](std::int64_t price) {
         sum += std::max<std::int64_t>(price, 0);
         if (!list_all && sum > amount) return false;
-        levels[k++] = saturate(-sum);
+        levels[k++] = clamp32(-sum);
         return true;
     };
     if (e < 0) {
@@ -235,7 +230,7 @@ void refine_menu_t::refine(std::int32_t k, core::frame_t& frame)
         handle_result(io_t::nothing, frame);
         return;
     }
-    viewer->set_amount(saturate(std::int64_t{viewer->amount()} + charged->second));
+    viewer->set_amount(clamp32(std::int64_t{viewer->amount()} + charged->second));
     viewer->refresh();
     if (auto* refinery = dynamic_cast<refinery_t*>(system->facility_raw)) refinery->refined = true;
     DebugPrintf("Camp: refine paid %d, money %d", -charged->second, viewer->amount());

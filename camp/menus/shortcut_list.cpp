@@ -22,9 +22,7 @@ namespace rothmel::camp {
 namespace {
 
 constexpr text_id kShortcutCommand = 50;
-constexpr text_id kEmptySlot = 106;
 constexpr std::uint32_t kDevilKind = 0x12;
-constexpr std::uint32_t kSkillKind = 0x10;
 constexpr std::uint32_t kSkillKindB = 0x14;
 constexpr std::size_t kUseFlagsOffset = 71;
 constexpr std::uint8_t kNoDirectUseFlag = 0x04;
@@ -39,8 +37,6 @@ struct slot_sources_t {
     entries_t skills;
     entries_t devils;
 };
-
-std::uint32_t key_kind(std::int32_t id) { return static_cast<std::uint32_t>(id) >> 24; }
 
 const entry_element_t* find_entry(const entries_t& entries, const std::function<bool(std::int32_t)>& wanted)
 {

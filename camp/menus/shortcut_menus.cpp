@@ -9,6 +9,7 @@
 #include "camp/balloon/balloon_viewer.h"
 #include "camp/camp_links.h"
 #include "camp/camp_scene.h"
+#include "camp/menu_rows.h"
 #include "camp/text/checked_format.h"
 #include "camp/text/description_texts.h"
 #include "framework/frame.h"
@@ -21,14 +22,10 @@
 namespace rothmel::camp {
 namespace {
 
-constexpr text_id kEmptySlot = 106;
 constexpr text_id kViewerHeader = 196;
 constexpr text_id kRegisterRow = 78;
 constexpr text_id kClearRow = 79;
-constexpr text_id kCloseRow = 43;
-constexpr std::uint32_t kHeadingColour = 0xff00ffff;
 constexpr std::uint32_t kItemKind = 0x02;
-constexpr std::uint32_t kSkillKind = 0x10;
 constexpr std::int32_t kAlwaysRegistrable[] = {kBasicAttackSkill, 0x10000050, 0x10000051, 0x10000052};
 constexpr std::uint32_t kFirstPadModifier = 0x10000;
 constexpr std::uint32_t kSecondPadModifier = 0x20000;
@@ -45,8 +42,6 @@ const D3DXVECTOR2 kViewerPosition{621.0f, 360.0f};
 constexpr float kViewerRise = 143.0f;
 
 using action_row_t = std::pair<std::int32_t, std::int32_t>;  // (text, unit 10)
-
-std::uint32_t key_kind(std::int32_t id) { return static_cast<std::uint32_t>(id) >> 24; }
 
 std::int32_t pad_modifiers()
 {
@@ -198,7 +193,7 @@ void register_shortcut_menu_t::open()
         if (in_battle)
             built.add_close_button(any::CAny(kCloseValue));
         else
-            built.add_item(CampText(0, kCloseRow), any::CAny(kCloseValue), kRowColour);
+            built.add_item(CampText(0, kBackRow), any::CAny(kCloseValue), kRowColour);
         if (register_ok) built.set_pending_cursor_row(1);
         else if (clear_ok) built.set_pending_cursor_row(2);
     }, menu_shape_t{kRegisterFontSize, false, -1, NAN});

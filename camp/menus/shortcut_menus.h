@@ -25,6 +25,11 @@ using shortcut_key_t = std::pair<std::int32_t, std::int32_t>;
 
 inline constexpr std::int32_t kShortcutUnit = 10;
 inline constexpr std::int32_t kShortcutSlots = 10;
+// The text an empty slot shows.
+inline constexpr std::int32_t kEmptySlot = 106;
+// A key's kind is its id's top byte; this one is a skill's.
+inline constexpr std::uint32_t kSkillKind = 0x10;
+constexpr std::uint32_t key_kind(std::int32_t id) { return static_cast<std::uint32_t>(id) >> 24; }
 
 shortcut_key_t shortcut_slot_key(std::int32_t slot);
 // False (logged, nothing changed) for a slot outside 0 to 9.

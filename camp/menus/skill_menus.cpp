@@ -47,8 +47,6 @@ constexpr std::int32_t kReposPreviewValue = 0x220000f0;
 
 io_t* game_io(const system_t& system) { return system.io_raw; }
 
-bool in_battle(const system_t& system) { return system.io_raw != nullptr && system.io_raw->is_battle(); }
-
 bool skill_usable(const system_t& system, const info::skillinf_t* record)
 {
     return record != nullptr && game_io(system) != nullptr && game_io(system)->can_use_skill(record);

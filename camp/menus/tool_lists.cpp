@@ -7,6 +7,7 @@
 #include "camp/camp_links.h"
 #include "camp/camp_scene.h"
 #include "camp/command_menu.h"
+#include "camp/lists/item_rows.h"
 #include "camp/lists/list_menu.h"
 #include "camp/menus/shortcut_list.h"
 #include "camp/menus/skill_menus.h"
@@ -28,14 +29,13 @@ constexpr std::int32_t kExtraState = 4;
 constexpr std::int32_t kTransferState = 11;
 constexpr std::int32_t kRaisePlus = 14;
 constexpr std::int32_t kGiveAttribute = 15;
-constexpr std::int32_t kWeaponKind = 7;
 constexpr std::uint32_t kNotForSale = 0x2;
 constexpr std::int32_t kTransferAccepted = 0;
-constexpr std::int32_t kStorageFull = 5;
+constexpr std::int32_t kTransferStorageFull = 5;
 constexpr std::int32_t kEntryLocked = 9;
 constexpr text_id kStorageFullNotice = 176;
 constexpr text_id kLockedNotice = 177;
-constexpr std::int32_t kFoodRace = 0x21000060;
+constexpr std::int32_t kConvertibleFoodRace = 0x21000060;
 
 std::int32_t hex_digit(char16_t c)
 {
@@ -50,8 +50,6 @@ std::int32_t feedback(std::int32_t result)
     PlayCampSound(result != -1 ? u"se001" : u"se003");
     return result;
 }
-
-bool in_battle(const system_t& system) { return system.io_raw != nullptr && system.io_raw->is_battle(); }
 
 // Whether the tool is still at hand: in the bag (its place found anew into `at`), or lying
 // underfoot and usable there.
@@ -205,7 +203,7 @@ bool transfer_data_t::enabled() const
         return false;
     if (!tool.underfoot && tool.index == index && (entry.individual() || entry.stack.count < 2)) return false;
     const std::int32_t check = strage_container().view().can_transfer(container->view(), index);
-    if (check == kTransferAccepted || check == kStorageFull) state_ = 1;
+    if (check == kTransferAccepted || check == kTransferStorageFull) state_ = 1;
     return state_ > 0;
 }
 
@@ -223,7 +221,7 @@ std::int32_t transfer_data_t::choose(itemlike_menu_t&, core::frame_t&) const
     if (io == nullptr || !target_inside() || !tool_at_hand(*io, container->view(), tool, at)) return feedback(-1);
     item_container_t& storage = strage_container();
     const std::int32_t check = storage.view().can_transfer(container->view(), index);
-    if (check == kStorageFull) {
+    if (check == kTransferStorageFull) {
         // Told as a refusal, though the menus close as after a transfer.
         PlayCampSound(u"se003");
         ShowCampNotice(*system, CampText(0, kStorageFullNotice));
@@ -255,7 +253,7 @@ bool food2sweets_data_t::enabled() const
 {
     if (!target_inside() || entry.info == nullptr) return false;
     const std::int32_t kind = item_kind(entry);
-    return kind >= 6 && kind <= 10 && entry.info->race_id == kFoodRace;
+    return kind >= 6 && kind <= 10 && entry.info->race_id == kConvertibleFoodRace;
 }
 
 std::int32_t food2sweets_data_t::choose(itemlike_menu_t&, core::frame_t&) const

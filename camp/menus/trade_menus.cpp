@@ -7,6 +7,8 @@
 #include "camp/camp_links.h"
 #include "camp/camp_scene.h"
 #include "camp/command_menu.h"
+#include "camp/int32_range.h"
+#include "camp/menu_rows.h"
 #include "camp/text/checked_format.h"
 #include "camp/text/description_texts.h"
 #include "camp/viewers/money_viewer.h"
@@ -22,7 +24,6 @@ namespace {
 constexpr text_id kBuyCommand = 45;
 constexpr text_id kSellCommand = 46;
 constexpr text_id kExchangeCommand = 53;
-constexpr text_id kBackRow = 43;
 constexpr text_id kGoodsNote = 133;
 constexpr text_id kExchangeNote = 134;
 constexpr text_id kSaleNote = 135;
@@ -33,7 +34,6 @@ constexpr text_id kSingleSale = 170;
 constexpr std::int32_t kGoodsFont = 20;
 constexpr std::int32_t kSaleFont = 25;
 constexpr std::int32_t kQuantityRowsShown = 10;
-constexpr std::uint32_t kMessageRowStyle = 2;
 // Special kinds 5 (a good that unlocks something) and 7 (a storage expansion).
 constexpr std::int32_t kUnlockGood = 5;
 constexpr std::int32_t kStorageExpansion = 7;
@@ -41,13 +41,6 @@ constexpr std::int32_t kStorageExpansion = 7;
 item_container_t& carried() { return list_container(list_t::items); }
 
 bool exchange_mode(std::int32_t mode) { return mode == 1 || mode == 2; }
-
-bool in_battle(const system_t& system) { return system.io_raw != nullptr && system.io_raw->is_battle(); }
-
-std::int32_t saturate(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 void set_list(paged_item_plugin_t& plugin, itemlike_menu_t& list)
 {
@@ -63,7 +56,7 @@ void trade_menu_t::data_t::describe(holders_t& holders, std::int32_t mode) const
 void trade_menu_t::data_t::describe_quantity(holders_t& holders, std::int32_t mode, std::int32_t quantity) const
 {
     if (system->money_viewer && price != 0)
-        holders.push_back(system->money_viewer->preview(saturate(static_cast<std::int64_t>(quantity) * price)));
+        holders.push_back(system->money_viewer->preview(clamp32(static_cast<std::int64_t>(quantity) * price)));
     item_data_t::describe(holders, mode);
 }
 
@@ -71,8 +64,8 @@ std::u16string sell_menu_t::data_t::note() const
 {
     if (held == nullptr) return item_data_t::note();
     const auto found = held->find(entry.id);
-    const std::int32_t count = found != held->end() ? saturate(found->second) : 0;
-    return format_checked(u"    %u %6d", {count, saturate(-static_cast<std::int64_t>(price))});
+    const std::int32_t count = found != held->end() ? clamp32(found->second) : 0;
+    return format_checked(u"    %u %6d", {count, clamp32(-static_cast<std::int64_t>(price))});
 }
 
 std::int32_t sell_menu_t::data_t::choose(itemlike_menu_t& list, core::frame_t& frame) const
@@ -280,7 +273,7 @@ void sell_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
         amount -= cost;
     }
     if (amount != before) {
-        viewer->set_amount(saturate(amount));
+        viewer->set_amount(clamp32(amount));
         viewer->refresh();
         if (auto* shop = dynamic_cast<shop_t*>(system->facility_raw)) shop->sold = true;
     }
@@ -347,7 +340,7 @@ void buy_menu_t::on_decide(const any::CAny& value, core::frame_t& frame)
         index = static_cast<std::size_t>(container.records.rend() - back - 1);
     }
     if (amount != before) {
-        viewer->set_amount(saturate(amount));
+        viewer->set_amount(clamp32(amount));
         viewer->refresh();
     }
     DebugPrintf("Camp: sold %lld of 0x%08x, money %d", static_cast<long long>(wanted - left), static_cast<std::uint32_t>(id),

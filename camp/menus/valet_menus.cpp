@@ -12,10 +12,12 @@
 #include "camp/camp_links.h"
 #include "camp/camp_scene.h"
 #include "camp/command_menu.h"
+#include "camp/menu_rows.h"
 #include "camp/menus/distribute_menu.h"
 #include "camp/menus/trade_menus.h"
 #include "camp/text/checked_format.h"
 #include "camp/valet_panels.h"
+#include "camp/valet_sheet.h"
 #include "camp/viewers/money_viewer.h"
 #include "framework/frame.h"
 #include "ui/list_menu.h"
@@ -30,19 +32,15 @@ namespace {
 constexpr text_id kBuildupCommand = 54;
 constexpr text_id kYoukonCommand = 56;
 constexpr text_id kYourikiCommand = 61;
-constexpr text_id kBackRow = 43;
 constexpr text_id kResetYoukon = 58;
 constexpr text_id kDistribute = 59;
 constexpr std::uint32_t kDistributeColour = 0xffffff00;
 constexpr text_id kResetYouriki = 62;
 constexpr text_id kNothingToResetRank = 188;
-constexpr text_id kShortOfMoney = 114;
 constexpr text_id kLevelsFormat = 121;
-constexpr text_id kBuildupLabel = 148;
-constexpr text_id kYoukonLabel = 149;
+constexpr text_id kBuildupCaption = 148;
 constexpr text_id kYoukonQuestion = 153;
 constexpr text_id kNoYoukon = 157;
-constexpr text_id kYourikiLabel = 163;
 constexpr text_id kRankReached = 164;
 constexpr text_id kShortOfPoints = 165;
 constexpr text_id kNothingToBuild = 166;
@@ -51,16 +49,10 @@ constexpr text_id kRankCleared = 187;
 constexpr text_id kRankOffer = 189;
 constexpr text_id kRankClosed = 190;
 constexpr text_id kRankHeld = 191;
-constexpr std::int32_t kMoneyVariable = 3;
-constexpr std::int32_t kRankEntry = 0x7fff;
 constexpr std::int32_t kNoSortKey = 0x7fffffff;
-constexpr std::uint32_t kMessageRowStyle = 2;
-constexpr std::uint32_t kCaptionColour = 0xff00ffff;
 constexpr std::uint32_t kTopColour = 0xffffff00;
 constexpr std::int32_t kBuildupFont = 20;
 constexpr std::int32_t kRowsShown = 10;
-
-std::u16string number(std::int32_t value) { return format_checked(u"%d", {value}); }
 
 void add_page(holders_t& holders, page_token_t page)
 {
@@ -146,7 +138,7 @@ std::u16string base_valets_menu_t::data_t::name() const { return text(1, valet);
 
 std::u16string base_valets_menu_t::data_t::note() const
 {
-    return companion_exists(valet) ? number(companion_level(valet)) : std::u16string();
+    return companion_exists(valet) ? decimal_text(companion_level(valet)) : std::u16string();
 }
 
 void base_valets_menu_t::data_t::describe(holders_t& holders, std::int32_t) const { describe_valet(holders); }
@@ -196,7 +188,7 @@ buildup_menu_t::plugin_t::plugin_t(system_t& system, text_id caption_text, text_
 
 std::u16string buildup_menu_t::data_t::note() const
 {
-    return companion_exists(valet) ? number(valet_buildup_level(valet)) : std::u16string();
+    return companion_exists(valet) ? decimal_text(valet_buildup_level(valet)) : std::u16string();
 }
 
 std::uint32_t buildup_menu_t::data_t::colour(bool enabled) const
@@ -304,7 +296,7 @@ void buildup_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
 
 // --- youkon ---------------------------------------------------------------------------------------
 
-std::u16string youkon_menu_t::data_t::note() const { return number(get_valet_youkon(valet, 4)); }
+std::u16string youkon_menu_t::data_t::note() const { return decimal_text(get_valet_youkon(valet, 4)); }
 
 void youkon_menu_t::data_t::describe_valet(holders_t& holders) const
 {
@@ -461,7 +453,7 @@ std::vector<youriki_menu_t::skill_t> youriki_steps(std::int32_t valet)
     return steps;
 }
 
-std::u16string youriki_menu_t::data_t::note() const { return number(valet_youriki(valet)); }
+std::u16string youriki_menu_t::data_t::note() const { return decimal_text(valet_youriki(valet)); }
 
 std::uint32_t youriki_menu_t::data_t::colour(bool enabled) const
 {
@@ -501,7 +493,7 @@ void youriki_menu_t::open()
     steps = youriki_steps(valet());
     rank = valet_youriki_rank(valet());
     open_menu_at(default_submenu_position(), [&](widget::menu::menu_t& built) {
-        built.add_label_row(text(1, valet()), kCaptionColour);
+        built.add_label_row(text(1, valet()), kHeadingColour);
         std::int32_t cursor = -1;
         std::int32_t row = 1;
         for (const skill_t& step : steps) {
@@ -603,7 +595,7 @@ void InstallValetMenus()
 {
     auto& openers = ListOpeners();
     openers[kBuildupCommand] = [](command_menu_t& parent) {
-        return make_list(parent, std::make_unique<buildup_menu_t::plugin_t>(*parent.system, kBuildupCommand, kBuildupLabel)) != nullptr;
+        return make_list(parent, std::make_unique<buildup_menu_t::plugin_t>(*parent.system, kBuildupCommand, kBuildupCaption)) != nullptr;
     };
     openers[kYoukonCommand] = [](command_menu_t& parent) {
         return make_list(parent, std::make_unique<youkon_menu_t::plugin_t>(*parent.system, kYoukonCommand, kYoukonLabel)) != nullptr;

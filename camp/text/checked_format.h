@@ -17,4 +17,7 @@ using text_argument_t = std::variant<std::int32_t, std::u16string_view>;
 // call) when a conversion is malformed, lacks an argument or wants another kind.
 std::u16string format_checked(std::u16string_view text, std::initializer_list<text_argument_t> arguments);
 
+// The number in decimal digits.
+inline std::u16string decimal_text(std::int32_t value) { return format_checked(u"%d", {value}); }
+
 }  // namespace rothmel::camp

@@ -3,6 +3,7 @@
 
 #include "base/debug_log.h"
 #include "camp/balloon/balloon_viewer.h"
+#include "camp/camp_io.h"
 #include "camp/text/checked_format.h"
 #include "camp/text/item_description.h"
 #include "camp/text/wide_pattern.h"
@@ -20,9 +21,7 @@ namespace {
 
 constexpr std::int32_t kFlattenPattern = 168;
 constexpr std::int32_t kShortcutNote = 138;
-constexpr std::int32_t kMainCharacter = 10;
 constexpr std::int32_t kBodyLine = 5;
-constexpr double kIndent = 2.0;
 // The matcher recurses once per character: longer texts (no balloon text comes near) are left as
 // they are rather than risk the stack.
 constexpr std::size_t kFlattenLimit = 2048;
@@ -46,10 +45,10 @@ void write_unit_extra(balloon_viewer_t& viewer, const balloon_viewer_t::page_req
         return;
     case 8:
         equipment_value_line(viewer, page, io, entry, 0);
-        viewer.add_text(page, 17, flatten(text(0, 98)), true, false, kIndent);
+        viewer.add_text(page, 17, flatten(text(0, 98)), true, false, kDescriptionIndent);
         return;
     case 9:
-        viewer.add_text(page, 13, flatten(text(0, 99)), true, false, kIndent);
+        viewer.add_text(page, 13, flatten(text(0, 99)), true, false, kDescriptionIndent);
         return;
     case 10:
         break;
@@ -63,18 +62,18 @@ void write_unit_extra(balloon_viewer_t& viewer, const balloon_viewer_t::page_req
             return;
         const std::int32_t target = skill->params[0];
         if (target == 0x24000014) {
-            viewer.add_text(page, 13, flatten(text(0, 102)), true, false, kIndent);
+            viewer.add_text(page, 13, flatten(text(0, 102)), true, false, kDescriptionIndent);
             return;
         }
         const std::u16string name = text(1, target);
         if (!name.empty())
-            viewer.add_text(page, 13, flatten(format_checked(text(0, 101), {name})), true, false, kIndent);
+            viewer.add_text(page, 13, flatten(format_checked(text(0, 101), {name})), true, false, kDescriptionIndent);
         return;
     }
     if (record.race_id == 0x21000062)
-        viewer.add_text(page, 13, flatten(text(0, 100)), true, false, kIndent);
+        viewer.add_text(page, 13, flatten(text(0, 100)), true, false, kDescriptionIndent);
     else if (record.is_race_0x21000060() || record.is_race_0x21000061())
-        viewer.add_text(page, 13, flatten(item_description(entry)), true, false, kIndent);
+        viewer.add_text(page, 13, flatten(item_description(entry)), true, false, kDescriptionIndent);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ std::u16string colour_tag(std::uint32_t colour);
 inline constexpr std::uint32_t kLabelGreen = 0x3f7f3f;
 inline constexpr std::uint32_t kRiseBlue = 0x3f7fff;
 inline constexpr std::uint32_t kFallRed = 0xff3f3f;
+// How far the description's lines stand in.
+inline constexpr double kDescriptionIndent = 2.0;
 
 // Lines counted by text: an empty text adds nothing, a text already listed counts once more.
 class line_list_t {

@@ -20,7 +20,6 @@ namespace rothmel::camp {
 
 namespace {
 
-constexpr double kIndent = 2.0;
 constexpr std::int32_t kFoodRace = 0x21000062;
 
 struct condition_row_t {
@@ -324,16 +323,16 @@ std::int32_t equipment_value_line(balloon_viewer_t& viewer, const balloon_viewer
             const std::u16string tag = colour_tag(delta >= 0 ? kRiseBlue : kFallRed);
             line += format_checked(text(0, 212), {tag, v + base + delta, base, v, tag, delta});
         }
-        viewer.add_text(page, 13, line + bonus_summary(entry), true, false, kIndent);
+        viewer.add_text(page, 13, line + bonus_summary(entry), true, false, kDescriptionIndent);
         return 17;
     }
     if (type == 6) {
         const auto value = static_cast<std::int32_t>(fields::item_base_value(*entry.info));
-        viewer.add_text(page, 13, text(0, 213) + platform::format(u"%d", value), false, false, kIndent);
+        viewer.add_text(page, 13, text(0, 213) + platform::format(u"%d", value), false, false, kDescriptionIndent);
         return 17;
     }
     if (entry.individual()) {
-        viewer.add_text(page, 13, bonus_summary(entry) + u" ", false, false, kIndent);
+        viewer.add_text(page, 13, bonus_summary(entry) + u" ", false, false, kDescriptionIndent);
         return 17;
     }
     return 13;
@@ -345,7 +344,7 @@ page_token_t show_item_description(balloon_viewer_t& viewer, io_t& io, const ite
     const balloon_viewer_t::page_request_t page = viewer.open_page();
     viewer.add_text(page, 1, title_of(entry), true, false, 0.0);
     if (item_known(entry) && entry.info != nullptr) {
-        viewer.add_text(page, 5, item_description(entry), true, false, kIndent);
+        viewer.add_text(page, 5, item_description(entry), true, false, kDescriptionIndent);
         if (entry.info->type == 10)
             if (const info::skillinf_t* skill = find_skillinf(entry.id))
                 write_effect_list(viewer, page, *skill, false);
@@ -355,16 +354,16 @@ page_token_t show_item_description(balloon_viewer_t& viewer, io_t& io, const ite
             const std::int32_t limit = entry.info->stack_limit;
             if (limit > 1) {
                 const std::int32_t id = 209 + (entry.info->race_id == kFoodRace ? 1 : 0);
-                viewer.add_text(page, line, format_checked(text(0, id), {limit}), true, false, kIndent);
+                viewer.add_text(page, line, format_checked(text(0, id), {limit}), true, false, kDescriptionIndent);
             }
         } else {
             const std::u16string list = line_list_text(passive_lines(entry));
             if (!list.empty())
-                viewer.add_text(page, line, list, true, false, kIndent);
+                viewer.add_text(page, line, list, true, false, kDescriptionIndent);
         }
     }
     if (note_id != 0)
-        viewer.add_text(page, 17, text(0, note_id), true, false, kIndent);
+        viewer.add_text(page, 17, text(0, note_id), true, false, kDescriptionIndent);
     return page.token;
 }
 

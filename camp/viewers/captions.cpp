@@ -5,6 +5,7 @@
 
 #include "base/numeric.h"
 #include "camp/camp_scene.h"
+#include "camp/icon_sheets.h"
 #include "framework/draw_bone.h"
 #include "ui/box_widgets.h"
 #include "ui/image_records.h"
@@ -17,15 +18,13 @@ constexpr float kRootX = 1280.0f;
 constexpr float kRootY = 60.0f;
 constexpr float kTextRight = -55.0f;
 constexpr float kBoxLeft = -448.0f;
-constexpr std::uint32_t kFontSize = 17;
-constexpr std::int32_t kIconsImage = 0x3f5;
-constexpr std::int32_t kIconCell = 20;
-constexpr std::int32_t kAdvanceOrder = 0x7ffffffa;
+constexpr std::uint32_t kCaptionFontSize = 17;
+constexpr std::int32_t kCaptionsAdvanceOrder = 0x7ffffffa;
 
 }  // namespace
 
 captions_t::captions_t(core::core_t& core)
-    : advancer::node_t(kAdvanceOrder), root_(std::make_shared<draw::has_children_t>(kDrawOrder, 0.0f)),
+    : advancer::node_t(kCaptionsAdvanceOrder), root_(std::make_shared<draw::has_children_t>(kDrawOrder, 0.0f)),
       icons_(widget::load_icon_sheet(kIconsImage, kIconCell, "captions"))
 {
     root_->bone = make_translation_bone(kRootX, kRootY);
@@ -116,7 +115,7 @@ void captions_t::place_line(const std::vector<caption_cell_t>& cells, float y)
         if (cell->width == 0) continue;
         const auto width = static_cast<float>(cell->width);
         const float anchor = cell->align < 0 ? x - width : cell->align == 0 ? x - width * 0.5f : x;
-        auto text = std::make_shared<widget::font_text_t>(kFontSize, anchor, y, 0xffffffff, 1.0);
+        auto text = std::make_shared<widget::font_text_t>(kCaptionFontSize, anchor, y, 0xffffffff, 1.0);
         text->set_text(cell->text).set_align(cell->align, 1);
         text->style = widget::kOutlineText;
         text->icon_sheet = icons_;

@@ -15,14 +15,13 @@
 namespace rothmel::camp {
 namespace {
 
-constexpr std::uint32_t kMoneyVariable = 3;
 constexpr std::uint32_t kYoukonVariable = 4;
 constexpr char kKotodama[] = "TMP_KOTODAMA";
 constexpr text_id kMoneyLabel = 109;
-constexpr text_id kYoukonLabel = 151;
+constexpr text_id kYoukonAmountLabel = 151;
 constexpr std::int32_t kLabelWidth = 50;
 constexpr std::int32_t kAmountWidth = 100;
-constexpr std::int32_t kAdvanceOrder = 0x7ffffff9;
+constexpr std::int32_t kMoneyAdvanceOrder = 0x7ffffff9;
 constexpr std::int32_t kYoukonWidth = 40;
 
 std::int32_t variable(std::uint32_t index)
@@ -42,7 +41,7 @@ std::int32_t carried_currency_items()
 constexpr std::uint32_t kSameColour = 0xffffffff;
 
 // "[aarrggbb]" and the number: the amounts after a change may pass the 32-bit range.
-std::u16string coloured(std::uint32_t colour, std::int64_t value)
+std::u16string coloured_amount(std::uint32_t colour, std::int64_t value)
 {
     const std::string digits = std::to_string(value);
     return format_checked(u"[%08x]", {static_cast<std::int32_t>(colour)}) + std::u16string(digits.begin(), digits.end());
@@ -79,14 +78,14 @@ static_money_viewer_t::static_money_viewer_t(io_t* io, bool with_youkon) : money
 {
     const std::u16string money = CampText(0, kMoneyLabel);
     const std::u16string text =
-        with_youkon ? format_checked(u"%s %d  %s %d", {money, amount(), CampText(0, kYoukonLabel), variable(kYoukonVariable)})
+        with_youkon ? format_checked(u"%s %d  %s %d", {money, amount(), CampText(0, kYoukonAmountLabel), variable(kYoukonVariable)})
                     : format_checked(u"%s %d", {money, amount()});
     auto token = std::make_shared<std::int32_t>(0);
     if (io != nullptr && io->show_caption(text, token, true)) token_ = std::move(token);
 }
 
 dynamic_money_viewer_t::dynamic_money_viewer_t(std::int32_t currency, bool refresh_now)
-    : money_viewer_t(currency), advancer::node_t(kAdvanceOrder)
+    : money_viewer_t(currency), advancer::node_t(kMoneyAdvanceOrder)
 {
     if (refresh_now) refresh();
 }
@@ -113,8 +112,8 @@ caption_table_t dynamic_money_viewer_t::rebuild_lines()
     std::u16string lines[3] = {format_checked(u"%d", {now}), u"", u""};
     if (newest) {
         const std::uint32_t colour = newest->value > 0 ? kRiseColour : newest->value < 0 ? kFallColour : kSameColour;
-        lines[1] = coloured(colour, std::llabs(static_cast<std::int64_t>(newest->value)));
-        lines[2] = coloured(kAfterColour, static_cast<std::int64_t>(now) + newest->value);
+        lines[1] = coloured_amount(colour, std::llabs(static_cast<std::int64_t>(newest->value)));
+        lines[2] = coloured_amount(kAfterColour, static_cast<std::int64_t>(now) + newest->value);
     }
     caption_table_t table;
     for (std::int32_t line = 0; line < 3; ++line)
@@ -211,7 +210,7 @@ caption_table_t dynamic_youkon_viewer_t::rebuild_lines()
         shown_target_ = target;
         std::int64_t pool = 0;
         if (*target == kPool) {
-            label = CampText(0, kYoukonLabel);
+            label = CampText(0, kYoukonAmountLabel);
             label_width = kLabelWidth;
             pool = variable(kYoukonVariable);
         }
@@ -224,8 +223,8 @@ caption_table_t dynamic_youkon_viewer_t::rebuild_lines()
             }
         if (modify) {
             const std::uint32_t colour = modify->value > 0 ? kRiseColour : modify->value < 0 ? kFallColour : kSameColour;
-            texts[1] = coloured(colour, std::llabs(static_cast<std::int64_t>(modify->value)));
-            texts[2] = coloured(kAfterColour, pool + modify->value);
+            texts[1] = coloured_amount(colour, std::llabs(static_cast<std::int64_t>(modify->value)));
+            texts[2] = coloured_amount(kAfterColour, pool + modify->value);
             preview_shown_ = true;
             shown_modify_ = modify;
         }

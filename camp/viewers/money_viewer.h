@@ -20,6 +20,10 @@ inline constexpr std::uint32_t kRiseColour = 0xff6ab5ff;
 inline constexpr std::uint32_t kFallColour = 0xffff796a;
 inline constexpr std::uint32_t kAfterColour = 0xffffc060;
 
+// The script variable that holds the money, and the notice that it falls short.
+inline constexpr std::int32_t kMoneyVariable = 3;
+inline constexpr std::int32_t kShortOfMoney = 114;
+
 // 0 money (variable 3), 1 the currency items carried, 2 the variable "TMP_KOTODAMA"; any other
 // currency reads 0.
 std::int32_t currency_amount(std::int32_t currency);

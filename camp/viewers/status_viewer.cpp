@@ -7,7 +7,9 @@
 #include "base/numeric.h"
 #include "camp/camp_links.h"
 #include "camp/facilities.h"
+#include "camp/icon_sheets.h"
 #include "camp/text/checked_format.h"
+#include "camp/viewers/money_viewer.h"
 #include "script/host/script_variables.h"
 #include "ui/image_records.h"
 #include "ui/line_widgets.h"
@@ -19,13 +21,9 @@ namespace rothmel::camp {
 namespace {
 
 constexpr float kRowPitch = 24.0f;
-constexpr std::uint32_t kFontSize = 20;
+constexpr std::uint32_t kStatusFontSize = 20;
 constexpr std::uint32_t kOutlineColour = 0xff000000;
-constexpr std::uint32_t kRiseColour = 0xff6ab5ff;
-constexpr std::uint32_t kFallColour = 0xffff796a;
 constexpr std::uint32_t kUnderlineColour = 0xff6e69f1;
-constexpr std::int32_t kIconsImage = 0x3f5;
-constexpr std::int32_t kIconCell = 20;
 constexpr std::int32_t kPortraitBase = 0x21100000;
 constexpr std::uint8_t kBestLevelOnlyWhenBelow = 0x08;
 constexpr std::uint8_t kNoExperience = 0x40;
@@ -37,13 +35,13 @@ constexpr std::uint32_t kNamedFor = 16;
 constexpr text_id kArrow = 4;
 constexpr text_id kHidden = 17;
 constexpr text_id kElsewhere = 107;
-constexpr text_id kEmptySlot = 108;
+constexpr text_id kEmptyWornSlot = 108;
 constexpr text_id kNamedLabel = 143;
 constexpr text_id kNameLine = 287;
-constexpr text_id kLevelLabel = 288;
+constexpr text_id kStatusLevelLabel = 288;
 constexpr text_id kBestLevel = 289;
 constexpr text_id kToNext = 290;
-constexpr text_id kFirstValueLabel = 293;
+constexpr text_id kStatusFirstValueLabel = 293;
 
 // Columns of the panel.
 constexpr float kValueRight = 110.0f;
@@ -86,10 +84,6 @@ const info::difficultyinf_t& difficulty()
     return found != nullptr ? *found : default_difficultyinf();
 }
 
-float render_scale() { return uiScale > 0.0 ? static_cast<float>(uiScale) : 1.0f; }
-
-std::u16string number(std::int32_t value) { return format_checked(u"%d", {value}); }
-
 std::u16string coloured(std::uint32_t colour, const std::u16string& text)
 {
     return format_checked(u"[%06x]%s", {static_cast<std::int32_t>(colour), text});
@@ -124,7 +118,7 @@ status_viewer_t::~status_viewer_t()
 void status_viewer_t::add_text(std::vector<std::shared_ptr<draw::node_t>>& into, const std::u16string& text, float x,
                                float y, std::int32_t align, bool icons)
 {
-    auto widget = std::make_shared<widget::font_text_t>(kFontSize, x, y, 0xffffffff, 1.0);
+    auto widget = std::make_shared<widget::font_text_t>(kStatusFontSize, x, y, 0xffffffff, 1.0);
     widget->set_text(text).set_align(align, -1);
     widget->style = widget::kOutlineText;
     widget->style_color = kOutlineColour;
@@ -172,8 +166,8 @@ void status_viewer_t::build_main_rows()
     if (GetVar("Difficulty") != 0)
         if (const std::u16string name = CampText(10, mode.id); !name.empty()) add_text(main_widgets_, name, kWidth, y, 1, true);
     y += kRowPitch;
-    add_text(main_widgets_, CampText(0, kLevelLabel), 0.0f, y, -1, false);
-    add_text(main_widgets_, number(summary.level), kValueRight, y, 1, false);
+    add_text(main_widgets_, CampText(0, kStatusLevelLabel), 0.0f, y, -1, false);
+    add_text(main_widgets_, decimal_text(summary.level), kValueRight, y, 1, false);
     const bool outside_battle = system_->facility_raw != nullptr && system_->facility_raw->no_battle_advance;
     const bool only_when_below = (mode.flags & kBestLevelOnlyWhenBelow) != 0;
     if (outside_battle && (!only_when_below || (summary.best_level != 0 && summary.best_level != summary.level)))
@@ -219,22 +213,22 @@ void status_viewer_t::refresh_part(std::int32_t unit)
     float y = round_half_even_float(kRowPitch * 3.0f + 8.0f + kRowPitch * 0.5f);
     for (std::int32_t row = 0; row < 4; ++row) {
         const auto i = static_cast<std::size_t>(row);
-        add_text(part_widgets_, CampText(0, kFirstValueLabel + row), 0.0f, y, -1, false);
+        add_text(part_widgets_, CampText(0, kStatusFirstValueLabel + row), 0.0f, y, -1, false);
         if (values.differences[i] != 0 && visible) {
             const std::uint32_t colour = values.differences[i] > 0 ? kRiseColour : kFallColour;
             const auto changed = static_cast<std::int32_t>(
                 std::clamp<std::int64_t>(std::int64_t{values.values[i]} + values.differences[i], INT32_MIN, INT32_MAX));
             add_text(part_widgets_, coloured(colour, CampText(0, kArrow)), kMarkerRight, y, 1, false);
-            add_text(part_widgets_, coloured(colour, number(changed)), kNewValueRight, y, 1, false);
+            add_text(part_widgets_, coloured(colour, decimal_text(changed)), kNewValueRight, y, 1, false);
         }
-        add_text(part_widgets_, visible ? number(values.values[i]) : CampText(0, kHidden), kValueRight, y, 1, false);
+        add_text(part_widgets_, visible ? decimal_text(values.values[i]) : CampText(0, kHidden), kValueRight, y, 1, false);
         if (remark_line_ == row) add_underline(part_widgets_, y);
         y += kRowPitch;
     }
     y += round_half_even_float(kRowPitch * 0.25f);
     for (std::size_t slot = 0; slot < values.worn_names.size(); ++slot) {
         const std::u16string& worn = values.worn_names[slot];
-        add_text(part_widgets_, worn.empty() ? format_checked(CampText(0, kEmptySlot), {empty_slot_icon(unit, slot)}) : worn,
+        add_text(part_widgets_, worn.empty() ? format_checked(CampText(0, kEmptyWornSlot), {empty_slot_icon(unit, slot)}) : worn,
                  0.0f, y, -1, true);
         y += kRowPitch;
     }

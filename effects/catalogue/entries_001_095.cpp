@@ -60,8 +60,6 @@ namespace {
 
 // Strike grids wider than this would cover the field many times over.
 constexpr std::int32_t kMaxStrikeGrid = 6;
-// Sparkle pairs of a revival beyond this add nothing one could see.
-constexpr std::int32_t kMaxRevivalSparkles = 36;
 
 // Entry 6's ring colour by variant.
 std::uint32_t VariantRingColour(std::uint32_t variant)
@@ -561,7 +559,7 @@ CEffect* Entry95(const EffectRequest& r)
     return nullptr;
 }
 
-constexpr catalogue_row_t kRows[] = {
+constexpr catalogue_row_t kRows1To95[] = {
     {1, Entry1},
     {2, Entry2},
     {3, Entry3},
@@ -658,4 +656,4 @@ constexpr catalogue_row_t kRows[] = {
 
 }  // namespace
 
-std::span<const catalogue_row_t> Rows1To95() { return kRows; }
+std::span<const catalogue_row_t> Rows1To95() { return kRows1To95; }

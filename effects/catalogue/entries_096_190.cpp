@@ -137,7 +137,7 @@ CEffect* Entry118(const EffectRequest& r)
 }
 
 template <std::uint32_t Colour>
-CEffect* FireBreathEntry(const EffectRequest& r)
+CEffect* FireBreath2Entry(const EffectRequest& r)
 {
     return new efEffect::CFireBreath2(r.position, /*colour=*/Colour, /*dive=*/r.param1, /*startElapsed=*/r.startTime,
                                       /*facing=*/r.angle, /*size=*/r.scale);
@@ -417,7 +417,7 @@ CEffect* Entry190(const EffectRequest& r)
     return nullptr;
 }
 
-constexpr catalogue_row_t kRows[] = {
+constexpr catalogue_row_t kRows96To190[] = {
     {96, FireShootFlashEntry},
     {97, GroundFlameEntry<0xc8c85032u, false>},
     {98, Entry98},
@@ -438,8 +438,8 @@ constexpr catalogue_row_t kRows[] = {
     {116, Entry116},
     {117, Entry117},
     {118, Entry118},
-    {119, FireBreathEntry<0xc8969632u>},
-    {120, FireBreathEntry<0xc8643296u>},
+    {119, FireBreath2Entry<0xc8969632u>},
+    {120, FireBreath2Entry<0xc8643296u>},
     {121, FireBurstEntry<0xc832c832u>},
     {122, FireBurstEntry<0xc8c85032u>},
     {123, FireBurstEntry<0xc86464c8u>},
@@ -514,4 +514,4 @@ constexpr catalogue_row_t kRows[] = {
 
 }  // namespace
 
-std::span<const catalogue_row_t> Rows96To190() { return kRows; }
+std::span<const catalogue_row_t> Rows96To190() { return kRows96To190; }

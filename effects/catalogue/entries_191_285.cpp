@@ -45,9 +45,6 @@ namespace {
 constexpr std::int32_t kMaxKnifeCuts = 36;
 // Breaths of fire beyond this many would only stack on one another.
 constexpr std::int32_t kMaxBreaths = 36;
-constexpr float kTwoPi = 6.283185307179586f;
-
-D3DXVECTOR3 Facing(const EffectRequest& r) { return {std::sin(r.angle), 0.0f, std::cos(r.angle)}; }
 
 // An effect the row does not hand over: deleted at once when nothing else holds it.
 CEffect* Unowned(CEffect* effect)
@@ -233,8 +230,8 @@ CEffect* Entry249(const EffectRequest& r)
 {
     const D3DXVECTOR3 facing = Facing(r);
     for (int i = 0; i < 10; ++i) {
-        const float azimuth = kTwoPi * DrawUnit();
-        const float elevation = kTwoPi * DrawUnit();
+        const float azimuth = kEffectTwoPi * DrawUnit();
+        const float elevation = kEffectTwoPi * DrawUnit();
         const D3DXVECTOR3 offset = DirectionFromAngles(elevation, azimuth);
         SpawnHitThrust(r.position + offset * (0.5f * r.scale), /*size=*/r.scale, /*delay=*/0.1 * i, facing);
     }
@@ -259,7 +256,7 @@ CEffect* Entry255(const EffectRequest& r)
 {
     for (int i = 0; i < 100; ++i) {
         const float radius = (0.4f + 0.1f * DrawUnit()) * 0.8f * r.scale;
-        const float theta = kTwoPi * DrawUnit();
+        const float theta = kEffectTwoPi * DrawUnit();
         const float distance = radius * (0.5f + 0.5f * DrawUnit());
         const D3DXVECTOR3 at = r.position + D3DXVECTOR3(distance * std::cos(theta), 0.0f, distance * std::sin(theta));
         Delay(SpawnRisingSmoke(at, 0x64c83232u, /*lifetime=*/0.4, /*size=*/radius / 3.0f, /*rise=*/2.0f * r.scale,
@@ -318,7 +315,7 @@ CEffect* Entry285(const EffectRequest& r)
     return nullptr;
 }
 
-constexpr catalogue_row_t kRows[] = {
+constexpr catalogue_row_t kRows191To285[] = {
     {191, FacingEntry<PlayFacingStrikeB>},
     {192, FacingEntry<SpawnRockThrust>},
     {193, Entry193},
@@ -418,4 +415,4 @@ constexpr catalogue_row_t kRows[] = {
 
 }  // namespace
 
-std::span<const catalogue_row_t> Rows191To285() { return kRows; }
+std::span<const catalogue_row_t> Rows191To285() { return kRows191To285; }

@@ -38,8 +38,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Sparkle pairs of a revival beyond this add nothing one could see.
-constexpr std::int32_t kMaxRevivalSparkles = 36;
 // Heal sparkle pairs beyond this would keep a heal going for minutes.
 constexpr std::int32_t kMaxHealSparkles = 36;
 
@@ -209,7 +207,7 @@ CEffect* SparkImpactEntry(const EffectRequest& r)
 }
 
 template <void (*Drain)(const D3DXVECTOR3&, const D3DXVECTOR3&, float, double)>
-CEffect* DelayedDrainEntry(const EffectRequest& r)
+CEffect* ThirdScaleDelayedDrainEntry(const EffectRequest& r)
 {
     Drain(r.position, r.target, /*scale=*/r.scale / 3.0f, /*delay=*/0.0);
     return nullptr;
@@ -431,7 +429,7 @@ CEffect* Entry373(const EffectRequest& r)
     return nullptr;
 }
 
-constexpr catalogue_row_t kRows[] = {
+constexpr catalogue_row_t kRows286To380[] = {
     {286, Entry286},
     {287, RequestEntry<PlayBallHitBurst>},
     {288, SizedEntry<efCatalogue::SpawnFireBurst>},
@@ -457,9 +455,9 @@ constexpr catalogue_row_t kRows[] = {
     {308, IceImpactEntry<false, 1.0f, 0.0f, false>},
     {309, IceImpactEntry<true, 1.4f, 1.5f, false>},
     {310, IceImpactEntry<true, 3.0f, 2.0f, true>},
-    {311, DelayedDrainEntry<SpawnDrainBlueDelayed>},
+    {311, ThirdScaleDelayedDrainEntry<SpawnDrainBlueDelayed>},
     {312, Entry312},
-    {313, DelayedDrainEntry<SpawnDrainPurpleDelayed>},
+    {313, ThirdScaleDelayedDrainEntry<SpawnDrainPurpleDelayed>},
     {314, Entry314},
     {315, DrainEntry<SpawnDrainBlue>},
     {316, DrainEntry<SpawnDrainPurple>},
@@ -531,4 +529,4 @@ constexpr catalogue_row_t kRows[] = {
 
 }  // namespace
 
-std::span<const catalogue_row_t> Rows286To380() { return kRows; }
+std::span<const catalogue_row_t> Rows286To380() { return kRows286To380; }

@@ -68,11 +68,6 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.28318531f;
-
-// The facing of the request: the horizontal unit vector of its angle.
-D3DXVECTOR3 Facing(const EffectRequest& r) { return D3DXVECTOR3(std::sin(r.angle), 0.0f, std::cos(r.angle)); }
-
 template <void (*Spawn)(const D3DXVECTOR3&, const D3DXVECTOR3&, float)>
 CEffect* AimedEntry(const EffectRequest& r)
 {
@@ -331,7 +326,7 @@ CEffect* Entry414(const EffectRequest& r)
     SpawnIceBurst(r.position, /*tilt=*/1.0f, /*spread=*/4.0f, /*delay=*/0.0, /*scale=*/0.6f, /*windSize=*/0.9f,
                   /*yaw=*/0.0f);
     for (int i = 0; i < 8; ++i) {
-        const float theta = kTwoPi * static_cast<float>(i) / 8.0f;
+        const float theta = kEffectTwoPi * static_cast<float>(i) / 8.0f;
         SpawnIceBurst(r.position + D3DXVECTOR3(std::cos(theta), 0.0f, std::sin(theta)) * 10.0f, /*tilt=*/1.0f,
                       /*spread=*/4.0f, /*delay=*/0.0, /*scale=*/0.3f, /*windSize=*/0.9f, /*yaw=*/0.0f);
     }
@@ -426,7 +421,7 @@ CEffect* Entry435(const EffectRequest& r)
               0.08 * i);
     for (int i = 0; i < 2; ++i)
         SpawnKnifeSlash(r.position, /*colour=*/0xc8643296u, /*size=*/r.scale, /*length=*/7.5f * r.scale,
-                        /*rotation=*/-kTwoPi / 4.0f);
+                        /*rotation=*/-kEffectTwoPi / 4.0f);
     PlaySounds({u"ef908", u"ef909", u"ef933", u"ef044"});
     return nullptr;
 }
@@ -514,7 +509,7 @@ D3DXVECTOR3 AroundTarget(const EffectRequest& r, float theta, float height)
 CEffect* Entry445(const EffectRequest& r)
 {
     for (int i = 0; i < 6; ++i)
-        new efEffect::CHakutoHold(r.position, AroundTarget(r, kTwoPi * static_cast<float>(i) / 6.0f, 3.0f),
+        new efEffect::CHakutoHold(r.position, AroundTarget(r, kEffectTwoPi * static_cast<float>(i) / 6.0f, 3.0f),
                                   /*size=*/1.0f, /*baseAngle=*/0.0f, /*flightTime=*/0.3, /*holdTime=*/1.5);
     PlaySounds({u"ef037", u"ef044"});
     return nullptr;
@@ -525,7 +520,7 @@ float QuarterFacing(const EffectRequest& r)
 {
     const float dx = r.target.x - r.position.x;
     const float dz = r.target.z - r.position.z;
-    constexpr float kQuarter = kTwoPi / 4.0f;
+    constexpr float kQuarter = kEffectTwoPi / 4.0f;
     if (std::fabs(dx) > std::fabs(dz)) return dx < 0.0f ? -kQuarter : kQuarter;
     return dz < 0.0f ? 2.0f * kQuarter : 0.0f;
 }
@@ -534,7 +529,7 @@ CEffect* Entry447(const EffectRequest& r)
 {
     const float facing = QuarterFacing(r);
     for (int i = 0; i < 6; ++i)
-        new efEffect::CHakutoGourai(r.position, AroundTarget(r, kTwoPi * static_cast<float>(i) / 6.0f, 12.0f),
+        new efEffect::CHakutoGourai(r.position, AroundTarget(r, kEffectTwoPi * static_cast<float>(i) / 6.0f, 12.0f),
                                     /*size=*/1.0f, /*baseAngle=*/facing, /*flightTime=*/0.3, /*holdTime=*/1.7);
     new efEffect::CHakutoGourai(r.position, D3DXVECTOR3(r.target.x, 12.0f, r.target.z), /*size=*/1.0f,
                                 /*baseAngle=*/facing, /*flightTime=*/0.3, /*holdTime=*/1.7);
@@ -601,7 +596,7 @@ CEffect* Entry455(const EffectRequest& r)
     for (int i = 0; i < 5; ++i) {
         const double delay = 0.07 * i;
         const D3DXVECTOR3 point = i == 0 ? r.position : r.position + RandomDirection() * r.scale;
-        const float angle = kTwoPi * DrawUnit();
+        const float angle = kEffectTwoPi * DrawUnit();
         SpawnImpactBalls(point, /*lineColour=*/0xa0c85032u, /*size=*/r.scale, angle, /*flashColour=*/0xdcc85032u,
                          /*stretch=*/1.2f, /*withStreaks=*/true, delay);
         SpawnBallStreaks(point, /*colour=*/0x8cc86432u, /*widthScale=*/0.15f, /*lengthScale=*/1.1f * r.scale,
@@ -693,7 +688,7 @@ CEffect* Entry462(const EffectRequest& r)
 CEffect* Entry463(const EffectRequest& r)
 {
     for (int i = 0; i < 7; ++i) {
-        const float theta = kTwoPi * static_cast<float>(i) / 7.0f;
+        const float theta = kEffectTwoPi * static_cast<float>(i) / 7.0f;
         new efEffect::CYayoiSkill7(r.position + D3DXVECTOR3(std::cos(theta), 0.0f, std::sin(theta)) * 15.0f,
                                    /*size=*/r.scale, /*blue=*/true, /*delay=*/1.0);
     }
@@ -746,7 +741,7 @@ CEffect* TrapEntry(const EffectRequest& r)
     return new efEffect::CTrap(r.position, /*size=*/r.scale, Colour, /*sparkles=*/false, /*arcs=*/false);
 }
 
-constexpr catalogue_row_t kRows[] = {
+constexpr catalogue_row_t kRows381To470[] = {
     {381, SizedEntry<SpawnEarthBlast>},
     {382, RequestEntry<PlaySpecialFireAtCamera>},
     {383, RequestEntry<SpawnExplosionBlast>},
@@ -841,4 +836,4 @@ constexpr catalogue_row_t kRows[] = {
 
 }  // namespace
 
-std::span<const catalogue_row_t> Rows381To470() { return kRows; }
+std::span<const catalogue_row_t> Rows381To470() { return kRows381To470; }

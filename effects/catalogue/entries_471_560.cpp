@@ -32,8 +32,6 @@
 
 namespace {
 
-D3DXVECTOR3 FacingOf(const EffectRequest& r) { return D3DXVECTOR3(std::sin(r.angle), 0.0f, std::cos(r.angle)); }
-
 // A trap field that the caller owns and moves.
 template <std::uint32_t Colour, bool Sparkles, bool Arcs>
 CEffect* TrapEntry(const EffectRequest& r)
@@ -342,7 +340,7 @@ CEffect* Entry552(const EffectRequest& r)
 
 CEffect* Entry553(const EffectRequest& r)
 {
-    new efEffect::CDirImpact(r.position, /*direction=*/FacingOf(r), /*size=*/15.0f);
+    new efEffect::CDirImpact(r.position, /*direction=*/Facing(r), /*size=*/15.0f);
     return nullptr;
 }
 
@@ -387,7 +385,7 @@ CEffect* Entry560(const EffectRequest& r)
     return nullptr;
 }
 
-constexpr catalogue_row_t kRows[] = {
+constexpr catalogue_row_t kRows471To560[] = {
     {471, TrapEntry<0x64ffff00u, false, false>},
     {472, TrapEntry<0x78000000u, false, false>},
     {473, TrapEntry<0xf02828ffu, true, false>},
@@ -477,4 +475,4 @@ constexpr catalogue_row_t kRows[] = {
 
 }  // namespace
 
-std::span<const catalogue_row_t> Rows471To560() { return kRows; }
+std::span<const catalogue_row_t> Rows471To560() { return kRows471To560; }

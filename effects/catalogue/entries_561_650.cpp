@@ -58,9 +58,6 @@
 
 namespace {
 
-// The facing direction of the request in the horizontal plane.
-D3DXVECTOR3 Facing561(const EffectRequest& r) { return {std::sin(r.angle), 0.0f, std::cos(r.angle)}; }
-
 // The sword skills' size: the scale, or the skill's own size for a scale of exactly zero.
 float SkillSize561(const EffectRequest& r, float whenZero) { return r.scale == 0.0f ? whenZero : r.scale; }
 
@@ -125,7 +122,7 @@ CEffect* Entry574(const EffectRequest& r)
 // The thrust along the facing, plain or coloured.
 CEffect* HitThrust561(const EffectRequest& r, bool coloured)
 {
-    new efEffect::CHitThrust2(r.position, /*direction=*/Facing561(r), coloured, /*size=*/r.scale);
+    new efEffect::CHitThrust2(r.position, /*direction=*/Facing(r), coloured, /*size=*/r.scale);
     return nullptr;
 }
 
@@ -134,13 +131,13 @@ CEffect* Entry576(const EffectRequest& r) { return HitThrust561(r, true); }
 
 CEffect* Entry577(const EffectRequest& r)
 {
-    new efEffect::CGodPower(r.position, /*direction=*/Facing561(r), /*count=*/2, /*size=*/r.scale);
+    new efEffect::CGodPower(r.position, /*direction=*/Facing(r), /*count=*/2, /*size=*/r.scale);
     return nullptr;
 }
 
 CEffect* BubblePoison561(const EffectRequest& r, std::uint32_t colour)
 {
-    new efEffect::CBubblePoison(r.position, /*direction=*/Facing561(r), colour, /*size=*/r.scale);
+    new efEffect::CBubblePoison(r.position, /*direction=*/Facing(r), colour, /*size=*/r.scale);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "effects/catalogue/entry_support.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "effects/classes/cutin.h"
 #include "effects/classes/explosion.h"
@@ -14,6 +15,8 @@ void PlaySounds(std::initializer_list<const char16_t*> names)
 }
 
 std::int32_t RequestCount(float value, std::int32_t most) { return std::clamp(SaturatingInt(value), 0, most); }
+
+D3DXVECTOR3 Facing(const EffectRequest& r) { return D3DXVECTOR3(std::sin(r.angle), 0.0f, std::cos(r.angle)); }
 
 void Delay(CBillboard* particle, double seconds)
 {

@@ -12,10 +12,15 @@
 #include "effects/framework/effect_request.h"
 #include "effects/framework/effect_task.h"
 
+// Sparkle pairs of a revival beyond this add nothing one could see.
+inline constexpr std::int32_t kMaxRevivalSparkles = 36;
+
 // Each sound at full volume, in the order given.
 void PlaySounds(std::initializer_list<const char16_t*> names);
 // A count read from a request float, kept within 0 .. most.
 std::int32_t RequestCount(float value, std::int32_t most);
+// The request's facing as a unit direction on the ground: (sin angle, 0, cos angle).
+D3DXVECTOR3 Facing(const EffectRequest& r);
 // The particle starts after the delay; nothing for a particle that was refused.
 void Delay(CBillboard* particle, double seconds);
 // A fire blast: a red flash, orange ball streaks (and, with streaks, red hit streaks) and a ring,

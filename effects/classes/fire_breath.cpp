@@ -14,8 +14,6 @@
 namespace efEffect {
 namespace {
 
-bool UsableTime(double t) { return t > 0.0 && std::isfinite(t); }
-
 void PlayFireLaunch()
 {
     PlaySE(u"ef064", 100, 0.0);
@@ -45,7 +43,7 @@ CFireBreath::CFireBreath(const D3DXVECTOR3& start, const D3DXVECTOR3& target, fl
 
 bool CFireBreath::Update(double dt)
 {
-    if (!UsableTime(FlightTime)) return false;
+    if (!UsableSeconds(FlightTime)) return false;
     const std::uint64_t ticks = CrossedTicks(Elapsed, dt, 0.01);
     for (std::uint64_t i = 0; i < ticks; ++i) {
         const auto f = static_cast<float>(((Elapsed - dt) + 0.01 * static_cast<double>(i)) / FlightTime);
@@ -177,7 +175,7 @@ efEffect::CFireBurst* LaunchFireBurst(const EffectRequest& request, std::uint32_
     const float down = y * std::sin(angle);
     const float distance = std::sqrt(across * across + down * down);
     const double lifetime = std::fabs(static_cast<double>(y) / 18.0);
-    if (std::isfinite(distance) && efEffect::UsableTime(lifetime)) {
+    if (std::isfinite(distance) && UsableSeconds(lifetime)) {
         burst->Head.reset(NewFireBurstBall(start, colour, angle, distance, lifetime, request.scale));
         efEffect::PlayFireLaunch();
     }

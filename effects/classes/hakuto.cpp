@@ -126,7 +126,7 @@ void CHakutoGourai::ThrowSparks(double step, double f) const
             const D3DXVECTOR3 end = q + DirectionFromAngles(elevation, azimuth) * (2.0f * sz);
             const float jitter = DrawBetween(1.8f, 2.2f) * sz;
             const std::int32_t segments = 4 + RandomInt({0, 2147483647}) % 4;
-            auto* bolt = new CLightningVolt(q, (q + end) * 0.5f, end, i == 0 ? sz : 0.5f * sz, jitter, segments, 0.4);
+            auto* bolt = new ::CLightningVolt(q, (q + end) * 0.5f, end, i == 0 ? sz : 0.5f * sz, jitter, segments, 0.4);
             bolt->Taper = true;
         }
     }

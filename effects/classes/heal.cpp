@@ -22,13 +22,6 @@ constexpr std::uint32_t kSimpleRgb = 0x5050F0u;
 constexpr std::uint32_t kSimpleAlpha = 200;
 constexpr int kBurstCrosses = 32;
 
-D3DXVECTOR3 RandomDirection()
-{
-    const float e = kEffectTwoPi * DrawBelowOne();
-    const float z = kEffectTwoPi * DrawBelowOne();
-    return DirectionFromAngles(e, z);
-}
-
 // A small and a large star sparkle at random about the centre, (0.7 .. 1.5) times the reach away.
 void SpawnSparklePair(const D3DXVECTOR3& centre, float reach, std::uint32_t rgb, float size)
 {

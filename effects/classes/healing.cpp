@@ -13,14 +13,7 @@ namespace efEffect {
 namespace {
 
 constexpr double kSpiralTime = 0.4666666666666666;
-constexpr double kSpiralTick = 0.006666666666666667;
-
-D3DXVECTOR3 RandomDirection()
-{
-    const float e = kEffectTwoPi * DrawBelowOne();
-    const float z = kEffectTwoPi * DrawBelowOne();
-    return DirectionFromAngles(e, z);
-}
+constexpr double kHealingSpiralTick = 0.006666666666666667;
 
 }  // namespace
 
@@ -83,7 +76,7 @@ bool CHealing::Update(double dt)
 {
     if (alphaLevel_ == 0) return false;
     if (loopTime_ == 0.0) {
-        const std::uint64_t due = CrossedTicks(Elapsed, dt, kSpiralTick);
+        const std::uint64_t due = CrossedTicks(Elapsed, dt, kHealingSpiralTick);
         for (std::uint64_t k = 0; k < due; ++k) {
             const double tau = Elapsed - dt + static_cast<double>(k) / 150.0;
             const auto u = static_cast<float>(std::min(tau, kSpiralTime) / kSpiralTime);

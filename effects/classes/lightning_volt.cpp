@@ -44,8 +44,6 @@ namespace {
 
 constexpr float kEighthTurn = 0.39269909f;
 
-bool UsableSeconds(double t) { return t > 0.0 && std::isfinite(t); }
-
 }  // namespace
 
 CLightningVolt::CLightningVolt(const D3DXVECTOR3& position, float width, bool registered, double startTime, float yaw,

@@ -22,8 +22,6 @@ float DrawInRange(float a, float b)
     return random_float_in_range({std::min(a, b), std::max(a, b)});
 }
 
-bool UsableSeconds(double t) { return t > 0.0 && std::isfinite(t); }
-
 }  // namespace
 
 namespace efEffect {

@@ -119,8 +119,8 @@ void CThunderBeam::Crackle(double tau)
     const std::int32_t segments = SaturatingInt(DrawBetween(4.0f, 8.0f));
     for (int arm = 0; arm < 2; ++arm) {
         for (int twin = 0; twin < 2; ++twin) {
-            auto* bolt = new CLightningVolt(ArmPoint(arm, t0), ArmPoint(arm, t1) + offset, ArmPoint(arm, t2), width,
-                                            jitter, segments, kBoltLifetime);
+            auto* bolt = new ::CLightningVolt(ArmPoint(arm, t0), ArmPoint(arm, t1) + offset, ArmPoint(arm, t2), width,
+                                              jitter, segments, kBoltLifetime);
             if (!PlainBolts) LoadEffectTexture(bolt->Texture, u"thunder_04");
             bolt->DepthTest = false;
             bolt->Taper = true;

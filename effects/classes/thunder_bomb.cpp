@@ -35,12 +35,6 @@ efEffect::CThunderBeam* NewPlanetBeam(const D3DXVECTOR3& centre, std::int32_t in
 
 float Sign() { return (NextRandom() & 1u) != 0 ? 1.0f : -1.0f; }
 
-D3DXVECTOR3 RandomDirection()
-{
-    const float a = kEffectTwoPi * DrawBelowOne();
-    return DirectionFromAngles(a, kEffectTwoPi * DrawBelowOne());
-}
-
 }  // namespace
 
 CThunderBomb::CThunderBomb(const D3DXVECTOR3& centre, float size)

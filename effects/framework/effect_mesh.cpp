@@ -16,6 +16,7 @@
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/state_guards.h"
 #include "graphics/device/texture.h"
+#include "graphics/field/geometry.h"
 
 namespace {
 
@@ -62,7 +63,6 @@ std::uint32_t ArgbOf(const float* rgba)
            ColorByte(rgba[2]);
 }
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kHalfPi = 1.5707964f;
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/state_guards.h"
 #include "graphics/device/texture.h"
+#include "graphics/field/geometry.h"
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr double kVoltInterval = 0.03;
 
 struct strip_point_t {

@@ -12,20 +12,18 @@
 
 namespace {
 
-const D3DXVECTOR3 kUp(0.0f, 1.0f, 0.0f);
-
 // The orientation rule of world quads and triangles, without the move to the position.
 D3DXMATRIX OrientationMatrix(float rotation, std::uint8_t mode, const D3DXVECTOR3& vector)
 {
     D3DXMATRIX m;
     if (rotation == 0.0f) {
-        if (mode == kOrientTurnTowards) return RotationBetween(kUp, vector);
+        if (mode == kOrientTurnTowards) return RotationBetween(kWorldUp, vector);
         D3DXMatrixIdentity(&m);
         return m;
     }
     if (mode == kOrientTurnTowards) {
         D3DXMatrixRotationY(&m, rotation);
-        return m * RotationBetween(kUp, vector);
+        return m * RotationBetween(kWorldUp, vector);
     }
     D3DXMatrixRotationAxis(&m, &vector, rotation);
     return m;
@@ -77,7 +75,7 @@ D3DXMATRIX CPrimitive::WorldMatrix() const
     D3DXVECTOR3 side;
     PerpendicularDirection(&side, toEye, Orientation);
     D3DXMATRIX turn;
-    MatrixRotationBetween(&turn, kUp, toEye, D3DXVECTOR3(0.0f, 0.0f, 1.0f), side);
+    MatrixRotationBetween(&turn, kWorldUp, toEye, D3DXVECTOR3(0.0f, 0.0f, 1.0f), side);
     return Moved(turn, Position);
 }
 

@@ -8,6 +8,9 @@
 
 enum orient_mode_t : std::uint8_t { kOrientSpin = 0, kOrientTurnTowards = 1 };
 
+// The world's up axis.
+inline constexpr D3DXVECTOR3 kWorldUp(0.0f, 1.0f, 0.0f);
+
 // A quad in the x-z plane of its own frame, drawn through the device's view and projection.
 class CPrimitive : public CBillboard {
 public:

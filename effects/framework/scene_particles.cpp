@@ -14,11 +14,11 @@
 #include "effects/framework/vertex_manager.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/texture.h"
+#include "graphics/field/geometry.h"
 
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kTwoPi = 6.2831855f;
 constexpr std::int32_t kSceneRenderType = 5;
 constexpr double kPrewarmStep = 0.1;
 // Script values beyond this are taken as this: the view has no use for larger ones, and they

@@ -6,6 +6,7 @@
 
 #include "base/file_names.h"
 #include "base/random.h"
+#include "graphics/field/geometry.h"
 #include "sound/sound_device.h"
 #include "sound/sound_levels.h"
 #include "sound/volume_limiter.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr double kRecentSeconds = 0.05;
 constexpr std::uint32_t kVolumeAndPanControl = 0xC0;
 constexpr std::int32_t kSoundEffectKind = 8;
-constexpr float kTwoPi = 6.2831855f;
 
 std::map<std::u16string, double, std::less<>>& RecentSounds()
 {

@@ -7,8 +7,6 @@
 
 namespace {
 
-const D3DXVECTOR3 kUp(0.0f, 1.0f, 0.0f);
-
 PrimitiveDesc GlowDesc(const D3DXVECTOR3& position, std::uint32_t colour)
 {
     return PrimitiveDesc(position, D3DXVECTOR2(0.0f, 0.0f), colour);
@@ -67,7 +65,7 @@ CBillboard* NewQuickBillboard(std::u16string_view texture, const D3DXVECTOR3& po
 CPrimitive* NewRingBillboard(std::u16string_view texture, const D3DXVECTOR3& position, double lifetime, float size,
                              std::uint32_t colour, std::int32_t renderType)
 {
-    auto* ring = new CPrimitive(GlowDesc(position, colour), renderType, kOrientSpin, kUp, lifetime);
+    auto* ring = new CPrimitive(GlowDesc(position, colour), renderType, kOrientSpin, kWorldUp, lifetime);
     return Grow(texture, ring, size, EaseRoot4, true);
 }
 
@@ -75,7 +73,7 @@ CPrimitive* NewPrimitive(std::u16string_view texture, const D3DXVECTOR3& positio
                          std::uint32_t colour, const D3DXVECTOR3* orientation)
 {
     auto* quad = orientation == nullptr
-                     ? new CPrimitive(GlowDesc(position, colour), 5, kOrientSpin, kUp, lifetime)
+                     ? new CPrimitive(GlowDesc(position, colour), 5, kOrientSpin, kWorldUp, lifetime)
                      : new CPrimitive(GlowDesc(position, colour), 5, kOrientTurnTowards, *orientation, lifetime);
     return Grow(texture, quad, size, EaseSqrt, true);
 }

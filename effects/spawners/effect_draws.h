@@ -1,6 +1,7 @@
 // The random draws and particle set-up the spawners and effect classes share. Every draw comes
 // from the global engine, so the order of calls belongs to an effect's behaviour.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -36,6 +37,9 @@ constexpr std::int32_t SaturatingInt(float value)
     if (value <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<std::int32_t>(value);
 }
+
+// A time that can pace an effect: positive and finite.
+inline bool UsableSeconds(double t) { return t > 0.0 && std::isfinite(t); }
 
 // The colour with its alpha byte halved.
 constexpr std::uint32_t HalveAlpha(std::uint32_t colour) { return (colour & 0x00FFFFFFu) | ((colour >> 1) & 0x7F000000u); }

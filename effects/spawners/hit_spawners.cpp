@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::int32_t kGlowType = 5;
-const D3DXVECTOR3 kUp(0.0f, 1.0f, 0.0f);
 
 PrimitiveDesc Desc(const D3DXVECTOR3& p, float width, float height, std::uint32_t colour, float rotation = 0.0f)
 {
@@ -25,7 +24,7 @@ CBillboard* Glow(std::u16string_view texture, const PrimitiveDesc& desc, double 
 
 CPrimitive* Streak(std::u16string_view texture, const PrimitiveDesc& desc, double lifetime)
 {
-    return StartParticle(texture, new CPrimitive(desc, kGlowType, kOrientSpin, kUp, lifetime));
+    return StartParticle(texture, new CPrimitive(desc, kGlowType, kOrientSpin, kWorldUp, lifetime));
 }
 
 // After registration a streak lies along its flight and turns its face to the camera.
@@ -297,7 +296,7 @@ void SpawnSlashStreak(const D3DXVECTOR3& p, float size, float angle, float width
 bool SpawnGroundRing(const D3DXVECTOR3& p, float startSize, double duration, float endSize, std::uint32_t colour,
                      std::int32_t renderType, bool depthTest)
 {
-    auto* ring = new CPrimitive(Desc(p, startSize, startSize, colour), renderType, kOrientSpin, kUp, duration);
+    auto* ring = new CPrimitive(Desc(p, startSize, startSize, colour), renderType, kOrientSpin, kWorldUp, duration);
     if (RegisterTexturedPrimitive(u"circle_18", ring) == nullptr) return false;
     SizeTo(*ring, endSize, endSize);
     Envelope(*ring, 0.0f, 0.7f);

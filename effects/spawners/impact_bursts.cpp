@@ -11,6 +11,7 @@
 #include "effects/framework/effect_math.h"
 #include "effects/framework/effect_view.h"
 #include "effects/framework/lightning.h"
+#include "effects/framework/particle_kinds.h"
 #include "effects/framework/sound_effect.h"
 #include "effects/spawners/basic_spawners.h"
 #include "effects/spawners/effect_draws.h"
@@ -35,15 +36,13 @@ void PlayAll(std::initializer_list<const char16_t*> sounds)
     for (const char16_t* sound : sounds) PlaySE(sound, 100, 0.0);
 }
 
-const D3DXVECTOR3 kUp(0.0f, 1.0f, 0.0f);
-
 // An upright streak at x, its long axis kept vertical while it faces the camera.
 CPrimitive* NewUprightStreak(std::u16string_view texture, const D3DXVECTOR3& x, const D3DXVECTOR2& size,
                              std::uint32_t colour, double lifetime)
 {
-    auto* streak = new CPrimitive(PrimitiveDesc(x, size, colour), 5, kOrientSpin, kUp, lifetime);
+    auto* streak = new CPrimitive(PrimitiveDesc(x, size, colour), 5, kOrientSpin, kWorldUp, lifetime);
     if (RegisterTexturedPrimitive(texture, streak) == nullptr) return nullptr;
-    streak->Orientation = kUp;
+    streak->Orientation = kWorldUp;
     streak->OrientMode = kOrientTurnTowards;
     streak->FaceCamera = true;
     return streak;
@@ -74,7 +73,7 @@ void SpawnRedStreak(const D3DXVECTOR3& p, float s)
     CPrimitive* streak = NewUprightStreak(u"ball_03", x, {0.03f * s, 0.25f * s}, 0xC8C83232u, 0.5);
     if (streak == nullptr) return;
     SizeTo(*streak, 0.03f * s, 0.5f * s);
-    MoveTo(*streak, x + kUp * (6.0f * s));
+    MoveTo(*streak, x + kWorldUp * (6.0f * s));
     Envelope(*streak, 0.2f, 0.7f);
     streak->DepthTest = false;
     streak->Elapsed = -0.8 * Random01();
@@ -92,7 +91,7 @@ void SpawnOrangeStreak(const D3DXVECTOR3& p, float s)
     const std::uint32_t alpha = k >= 1.0f ? 255u : static_cast<std::uint32_t>(255.0f * k + 0.5f);
     CPrimitive* streak = NewUprightStreak(u"effect06", x, {width, height}, (alpha << 24) | 0xC85032u, lifetime);
     if (streak == nullptr) return;
-    MoveTo(*streak, x + kUp * ((3.0f + 1.5f * DrawUnit()) * s));
+    MoveTo(*streak, x + kWorldUp * ((3.0f + 1.5f * DrawUnit()) * s));
     Envelope(*streak, 0.2f, 0.8f);
     streak->Elapsed = -0.8 * Random01();
 }

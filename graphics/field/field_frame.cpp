@@ -22,6 +22,7 @@
 #include "graphics/field/field_shader.h"
 #include "graphics/field/geometry.h"
 #include "graphics/field/model.h"
+#include "graphics/field/render_state_value.h"
 #include "graphics/field/shadow_map.h"
 #include "graphics/model/d3d_mesh.h"
 
@@ -55,13 +56,6 @@ struct landscape_vertex_t {
 };
 
 std::uint32_t storedBaseSize = 0;
-
-std::uint32_t State(IDirect3DDevice9* device, D3DRENDERSTATETYPE state)
-{
-    std::uint32_t value = 0;
-    device->GetRenderState(state, &value);
-    return value;
-}
 
 std::uint8_t UnitByte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -340,10 +334,10 @@ struct frame_states_t {
 frame_states_t ReadFrameStates(IDirect3DDevice9* device)
 {
     frame_states_t s;
-    s.lighting = State(device, D3DRS_LIGHTING);
-    s.ambient = State(device, D3DRS_AMBIENT);
-    s.fog = State(device, D3DRS_FOGENABLE);
-    s.fogColour = State(device, D3DRS_FOGCOLOR);
+    s.lighting = RenderStateValue(device, D3DRS_LIGHTING);
+    s.ambient = RenderStateValue(device, D3DRS_AMBIENT);
+    s.fog = RenderStateValue(device, D3DRS_FOGENABLE);
+    s.fogColour = RenderStateValue(device, D3DRS_FOGCOLOR);
     std::int32_t enabled = 0;
     D3DLIGHT9 light{};
     if (s.lighting != 0 && SUCCEEDED(device->GetLightEnable(0, &enabled)) && enabled != 0 &&

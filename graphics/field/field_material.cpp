@@ -14,13 +14,14 @@
 #include "graphics/field/field_shader.h"
 #include "graphics/field/geometry.h"
 #include "graphics/field/model.h"
+#include "graphics/field/render_state_value.h"
 #include "graphics/field/shadow_map.h"
 #include "graphics/model/d3d_mesh.h"
 
 namespace {
 
 constexpr float kHalfPi = 1.5707964f;
-constexpr std::uint32_t kAlphaReference = D3DCMP_GREATEREQUAL;
+constexpr std::uint32_t kAlphaTestFunction = D3DCMP_GREATEREQUAL;
 // Parameters of the default techniques, which use none of them.
 constexpr float kDefaultWaterWave = 0.06f;
 constexpr float kDefaultUnderWave = 0.02f;
@@ -28,13 +29,6 @@ constexpr float kDefaultHeightScale = 0.03f;
 constexpr std::size_t kMaxSiblingPath = 4096;
 
 IDirect3DDevice9* Device() { return D3D_Device(); }
-
-std::uint32_t State(IDirect3DDevice9* device, D3DRENDERSTATETYPE state)
-{
-    std::uint32_t value = 0;
-    device->GetRenderState(state, &value);
-    return value;
-}
 
 void SetTextureLogged(IDirect3DDevice9* device, std::uint32_t stage, D3DTexture* texture)
 {
@@ -166,7 +160,8 @@ bool FoldsShadow(IDirect3DDevice9* device, const SModelMaterial* record)
     const std::int32_t code = record->blendCode;
     const bool opaqueCode = code == kBlendCopy || code == kBlendMask || code == kBlendAnti;
     return state.shadowFold && state.shadowMap != nullptr && state.shadowMap->texture != nullptr &&
-           (record->flags & kMaterialReceiver) != 0 && opaqueCode && State(device, D3DRS_ALPHABLENDENABLE) == 0;
+           (record->flags & kMaterialReceiver) != 0 && opaqueCode &&
+           RenderStateValue(device, D3DRS_ALPHABLENDENABLE) == 0;
 }
 
 void DrawTextured(IDirect3DDevice9* device, CModel* model, D3DMesh* container, SModelMaterial* record,
@@ -345,10 +340,10 @@ HRESULT DrawSubsetWithStates(D3DMesh* container, SModelMaterial* record, bool re
     const std::uint32_t first = b + D3DCULL_CW;
     const std::uint32_t second = D3DCULL_CCW - b;
     const std::uint32_t subset = record->materialIndex;
-    const std::uint32_t savedZ = State(device, D3DRS_ZENABLE);
-    const std::uint32_t savedZWrite = State(device, D3DRS_ZWRITEENABLE);
-    const std::uint32_t savedSrc = State(device, D3DRS_SRCBLEND);
-    const std::uint32_t savedDst = State(device, D3DRS_DESTBLEND);
+    const std::uint32_t savedZ = RenderStateValue(device, D3DRS_ZENABLE);
+    const std::uint32_t savedZWrite = RenderStateValue(device, D3DRS_ZWRITEENABLE);
+    const std::uint32_t savedSrc = RenderStateValue(device, D3DRS_SRCBLEND);
+    const std::uint32_t savedDst = RenderStateValue(device, D3DRS_DESTBLEND);
     const bool depthOnly = ext.zWrite == 2;
     if (ext.zEnable != kExtendNotSet) device->SetRenderState(D3DRS_ZENABLE, static_cast<std::uint32_t>(ext.zEnable));
     if (ext.zWrite != kExtendNotSet) {
@@ -377,7 +372,7 @@ HRESULT DrawSubsetWithStates(D3DMesh* container, SModelMaterial* record, bool re
             hr = mesh->DrawSubset(subset);
         }
     } else {
-        const std::uint32_t savedCull = State(device, D3DRS_CULLMODE);
+        const std::uint32_t savedCull = RenderStateValue(device, D3DRS_CULLMODE);
         std::uint32_t mode = static_cast<std::uint32_t>(ext.cullMode);
         if (mode == 12 || mode == 13) {
             device->SetRenderState(D3DRS_CULLMODE, mode == 12 ? first : second);
@@ -410,8 +405,8 @@ std::int32_t FieldMaterialDraw(CModel* model, D3DFrame*, D3DMesh* container, SMo
     if (SkipsPhase(flags, phase)) return 1;
     SFieldMaterialExtend& ext = *record->extension;
 
-    const std::uint32_t fog = State(device, D3DRS_FOGENABLE);
-    const std::uint32_t lighting = State(device, D3DRS_LIGHTING);
+    const std::uint32_t fog = RenderStateValue(device, D3DRS_FOGENABLE);
+    const std::uint32_t lighting = RenderStateValue(device, D3DRS_LIGHTING);
     const bool fogOff = (flags & kMaterialFogDisable) != 0 && fog != 0;
     const bool lightOff = (flags & kMaterialLightDisable) != 0 && lighting != 0;
     if (fogOff) device->SetRenderState(D3DRS_FOGENABLE, 0);
@@ -544,7 +539,7 @@ std::int32_t SeeThroughDraw(CModel* model, D3DFrame* frame, D3DMesh* container, 
     if ((phase & (kPhaseShadowDepth | kPhaseShadowReceive)) != 0 || ext.transCurrent == 1.0f) {
         return FieldMaterialDraw(model, frame, container, record, context);
     }
-    const std::uint32_t savedCull = State(device, D3DRS_CULLMODE);
+    const std::uint32_t savedCull = RenderStateValue(device, D3DRS_CULLMODE);
     const bool copy = ext.blendCode == kBlendCopy;
     if (copy) {
         device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
@@ -578,7 +573,7 @@ std::int32_t SeeThroughDraw(CModel* model, D3DFrame* frame, D3DMesh* container, 
         device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS);
         device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
         FieldMaterialDraw(model, frame, container, record, context);
-        device->SetRenderState(D3DRS_ALPHAFUNC, kAlphaReference);
+        device->SetRenderState(D3DRS_ALPHAFUNC, kAlphaTestFunction);
     }
     device->SetRenderState(D3DRS_CULLMODE, savedCull);
     return result;

@@ -6,6 +6,7 @@
 #include "graphics/device/resource_lock.h"
 #include "graphics/device/shader.h"
 #include "graphics/device/texture.h"
+#include "graphics/field/render_state_value.h"
 #include "graphics/field/shadow_map.h"
 
 namespace {
@@ -24,19 +25,12 @@ D3DXVECTOR4 ColourVector(std::uint32_t argb)
                        static_cast<float>(argb & 0xFF) / 255.0f, 0.0f);
 }
 
-std::uint32_t State(IDirect3DDevice9* device, D3DRENDERSTATETYPE state)
-{
-    std::uint32_t value = 0;
-    device->GetRenderState(state, &value);
-    return value;
-}
-
 // (end / (end − start), −1 / (end − start)) of linear fog: the factor is x + y × view depth.
 D3DXVECTOR4 FogVector(IDirect3DDevice9* device)
 {
-    if (State(device, D3DRS_FOGENABLE) == 0) return D3DXVECTOR4(0.0f, 0.0f, 0.0f, 0.0f);
-    const float start = std::bit_cast<float>(State(device, D3DRS_FOGSTART));
-    const float end = std::bit_cast<float>(State(device, D3DRS_FOGEND));
+    if (RenderStateValue(device, D3DRS_FOGENABLE) == 0) return D3DXVECTOR4(0.0f, 0.0f, 0.0f, 0.0f);
+    const float start = std::bit_cast<float>(RenderStateValue(device, D3DRS_FOGSTART));
+    const float end = std::bit_cast<float>(RenderStateValue(device, D3DRS_FOGEND));
     // An empty range fogs nothing rather than dividing by zero.
     if (end == start) return D3DXVECTOR4(1.0f, 0.0f, 0.0f, 0.0f);
     return D3DXVECTOR4(end / (end - start), -1.0f / (end - start), 0.0f, 0.0f);
@@ -157,9 +151,9 @@ HRESULT SFieldShader::SetMaterialParameters(D3DTexture* decal, D3DTexture* norma
     D3DXVec4Transform(&eye, &eye, &inverse);
     fx->SetVector("vEyePos", &eye);
 
-    const bool lighting = State(device, D3DRS_LIGHTING) != 0;
+    const bool lighting = RenderStateValue(device, D3DRS_LIGHTING) != 0;
     const D3DXVECTOR4 zero(0.0f, 0.0f, 0.0f, 0.0f);
-    const D3DXVECTOR4 ambient = lighting ? ColourVector(State(device, D3DRS_AMBIENT)) : zero;
+    const D3DXVECTOR4 ambient = lighting ? ColourVector(RenderStateValue(device, D3DRS_AMBIENT)) : zero;
     fx->SetVector("AmbientColor", &ambient);
     const std::array<field_light_record_t, 8> lights = ObjectSpaceLights(device, world, lighting);
     fx->SetValue("LightObj", lights.data(), kLightBlockBytes);
@@ -180,7 +174,7 @@ HRESULT SFieldShader::SetMaterialParameters(D3DTexture* decal, D3DTexture* norma
     const D3DXVECTOR4 fog = FogVector(device);
     fx->SetVector("vFog", &fog);
     // Our effects fog themselves, so they are told the colour the device would fog to.
-    const D3DXVECTOR4 fogColour = ColourVector(State(device, D3DRS_FOGCOLOR));
+    const D3DXVECTOR4 fogColour = ColourVector(RenderStateValue(device, D3DRS_FOGCOLOR));
     fx->SetVector("FogColor", &fogColour);
     fx->SetTexture("DecaleTex", decal != nullptr ? decal->texture : nullptr);
     const D3DXMATRIX texture0 = StageTextureMatrix(0);

@@ -32,14 +32,6 @@ void AxisAndAngle(const D3DXVECTOR3& a, const D3DXVECTOR3& b, D3DXVECTOR3& axis,
     }
 }
 
-float Wrap(float angle)
-{
-    while (angle < 0) {
-        angle += kTwoPi;
-    }
-    return std::fmod(angle, kTwoPi);
-}
-
 D3DXVECTOR3 PositionAt(const std::uint8_t* vertices, std::uint32_t stride, std::uint32_t index)
 {
     D3DXVECTOR3 p;
@@ -208,12 +200,20 @@ HRESULT CollectSubsetVertices(const D3DMesh* container, std::uint32_t material, 
     return S_OK;
 }
 
-float HeadingAngle(const D3DXVECTOR3& v) { return Wrap(std::atan2(v.z, v.x)); }
+float WrapHeading(float angle)
+{
+    while (angle < 0) {
+        angle += kTwoPi;
+    }
+    return std::fmod(angle, kTwoPi);
+}
+
+float HeadingAngle(const D3DXVECTOR3& v) { return WrapHeading(std::atan2(v.z, v.x)); }
 
 float AngleDistance(float a, float b)
 {
-    a = Wrap(a);
-    b = Wrap(b);
+    a = WrapHeading(a);
+    b = WrapHeading(b);
     if (a > b) {
         b += kTwoPi;
     }

@@ -37,11 +37,9 @@ void Log(const char* text) { DebugPrintf("Collision: %s: %s", prefix, text); }
 
 float Angle(const D3DXVECTOR3& v) { return HeadingAngle(v); }
 
-D3DXVECTOR3 Flat(const D3DXVECTOR3& v) { return D3DXVECTOR3(v.x, 0, v.z); }
-
 D3DXVECTOR3 FlatDirection(const D3DXVECTOR3& from, const D3DXVECTOR3& to)
 {
-    D3DXVECTOR3 d = Flat(to - from);
+    D3DXVECTOR3 d = FlatXZ(to - from);
     D3DXVec3Normalize(&d, &d);
     return d;
 }
@@ -392,7 +390,7 @@ bool CollisionMesh::CreatePointInfo()
                 w.outgoingPerp = faceInfo[f].perpendicular[e];
                 w.outgoingAngle = Angle(w.outgoingPerp);
                 w.outgoingEdge = nextEdge;
-                const D3DXVECTOR3 back = Flat(-u.nextDir);
+                const D3DXVECTOR3 back = FlatXZ(-u.nextDir);
                 D3DXVec3Normalize(&w.backDir, &back);
                 w.nextDir = FlatDirection(positions[at], positions[far]);
                 w.corner = CornerValue(w.outgoingPerp, w.backDir, w.incomingPerp);
@@ -412,7 +410,7 @@ bool CollisionMesh::CreatePointInfo()
             const CollisionPointInfo& last = points[previous];
             start.incomingAngle = last.outgoingAngle;
             start.incomingPerp = last.outgoingPerp;
-            const D3DXVECTOR3 back = Flat(-last.nextDir);
+            const D3DXVECTOR3 back = FlatXZ(-last.nextDir);
             D3DXVec3Normalize(&start.backDir, &back);
             start.corner = CornerValue(start.outgoingPerp, start.backDir, start.incomingPerp);
             start.prev = static_cast<std::uint16_t>(previous);
@@ -519,15 +517,15 @@ std::int32_t CollisionMesh::FindNearestWalkablePoint(D3DXVECTOR3& point, const C
         D3DXVECTOR3 onSegment, onEdge;
         float s = 0;
         float t = 0;
-        ClosestPointsOfLines(&onSegment, &onEdge, &s, &t, Flat(moved), Flat(point), Flat(Corner(face, e) + offset),
-                             Flat(Corner(face, (e + 1) % 3) + offset));
+        ClosestPointsOfLines(&onSegment, &onEdge, &s, &t, FlatXZ(moved), FlatXZ(point),
+                             FlatXZ(Corner(face, e) + offset), FlatXZ(Corner(face, (e + 1) % 3) + offset));
         const D3DXVECTOR3 gap = onSegment - onEdge;
         if (s >= 0 && s <= 1 && t >= 0 && t <= 1 && D3DXVec3Length(&gap) <= limit) {
             point = D3DXVECTOR3(onSegment.x, moved.y + s * (point.y - moved.y), onSegment.z);
         }
     }
     for (std::size_t v = 0; v < points.size(); ++v) {
-        const D3DXVECTOR3 away = Flat(point - positions[v]);
+        const D3DXVECTOR3 away = FlatXZ(point - positions[v]);
         const float distance = D3DXVec3Length(&away);
         if (points[v].corner < 0 && distance < mover.radius && distance > 0) {
             point = positions[v] + away * (mover.radius / distance);
@@ -549,7 +547,7 @@ void CollisionMesh::Flood(const CollisionMover& mover, std::int32_t start, Visit
     while (!stack.empty()) {
         const std::uint32_t f = stack.back();
         stack.pop_back();
-        const D3DXVECTOR3 gap = Flat(mover.target - boundsCentres[f]);
+        const D3DXVECTOR3 gap = FlatXZ(mover.target - boundsCentres[f]);
         if (D3DXVec3Length(&gap) > boundsRadii[f] + mover.reach) {
             continue;
         }
@@ -622,14 +620,14 @@ std::int32_t CollisionMesh::FindWallHit(std::int32_t& face, const CollisionMover
             D3DXVECTOR3 onPath, onWall;
             float s = 0;
             float t = 0;
-            ClosestPointsOfLines(&onPath, &onWall, &s, &t, Flat(p0), Flat(p1), Flat(a), Flat(b));
+            ClosestPointsOfLines(&onPath, &onWall, &s, &t, FlatXZ(p0), FlatXZ(p1), FlatXZ(a), FlatXZ(b));
             if (s < 0 || s > 1 || t < 0 || t > 1) {
                 continue;
             }
             const D3DXVECTOR3 pathPoint = p0 + (p1 - p0) * s;
             const D3DXVECTOR3 wallPoint = a + (b - a) * t;
             const D3DXVECTOR3 gap = pathPoint - wallPoint;
-            const D3DXVECTOR3 along = Flat(pathPoint - p0);
+            const D3DXVECTOR3 along = FlatXZ(pathPoint - p0);
             const float d2 = D3DXVec3LengthSq(&along);
             if (D3DXVec3Length(&gap) <= limit && d2 < bestDistance) {
                 bestDistance = d2;
@@ -645,7 +643,7 @@ std::int32_t CollisionMesh::FindCornerHit(std::int32_t& face, D3DXVECTOR3& point
                                           const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, std::int32_t start)
 {
     std::int32_t bestSlot = -1;
-    const D3DXVECTOR3 d = Flat(p1 - p0);
+    const D3DXVECTOR3 d = FlatXZ(p1 - p0);
     const float dd = D3DXVec3Dot(&d, &d);
     Flood(mover, start, [&](std::uint32_t f) {
         for (std::uint32_t slot = 0; slot < 3; ++slot) {
@@ -657,10 +655,10 @@ std::int32_t CollisionMesh::FindCornerHit(std::int32_t& face, D3DXVECTOR3& point
             if (points[v].corner >= 0) {
                 continue;
             }
-            const D3DXVECTOR3 rel = Flat(positions[v] - p0);
+            const D3DXVECTOR3 rel = FlatXZ(positions[v] - p0);
             const float u = dd > 0 ? std::clamp(D3DXVec3Dot(&rel, &d) / dd, 0.0f, 1.0f) : 0.0f;
             const D3DXVECTOR3 nearest = p0 + (p1 - p0) * u;
-            const D3DXVECTOR3 flat = Flat(nearest - positions[v]);
+            const D3DXVECTOR3 flat = FlatXZ(nearest - positions[v]);
             const D3DXVECTOR3 full = nearest - positions[v];
             const float d2 = D3DXVec3LengthSq(&full);
             if (D3DXVec3Length(&flat) < mover.radius && d2 < bestDistance) {

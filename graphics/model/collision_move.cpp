@@ -10,21 +10,11 @@ constexpr float kStepShare = 0.9f;
 constexpr float kCornerPush = 0.17f;
 constexpr D3DCOLOR kRed = 0xFFFF0000u;
 
-D3DXVECTOR3 Flat(const D3DXVECTOR3& v) { return D3DXVECTOR3(v.x, 0, v.z); }
-
-float Wrap(float angle)
-{
-    while (angle < 0) {
-        angle += kTwoPi;
-    }
-    return std::fmod(angle, kTwoPi);
-}
-
 // Distance from x to y going towards increasing angles.
 float Forward(float x, float y)
 {
-    x = Wrap(x);
-    y = Wrap(y);
+    x = WrapHeading(x);
+    y = WrapHeading(y);
     if (y < x) {
         y += kTwoPi;
     }
@@ -152,7 +142,7 @@ std::int32_t CollisionMesh::MoveStep(CollisionMesh* mesh, CollisionMover& mover,
     D3DXVECTOR3 dir3;
     const D3DXVECTOR3 towards = copy.target - copy.position;
     D3DXVec3Normalize(&dir3, &towards);
-    D3DXVECTOR3 dirXZ = Flat(dir3);
+    D3DXVECTOR3 dirXZ = FlatXZ(dir3);
     D3DXVec3Normalize(&dirXZ, &dirXZ);
     const D3DXVECTOR3 back = copy.position - dir3 * copy.radius;
     std::int32_t wallFace = -1;
@@ -166,8 +156,8 @@ std::int32_t CollisionMesh::MoveStep(CollisionMesh* mesh, CollisionMover& mover,
         const D3DXVECTOR3 offset = m.faceInfo[w].perpendicular[e] * copy.radius;
         const D3DXVECTOR3 p0 = m.Corner(w, e) + offset;
         const D3DXVECTOR3 p1 = m.Corner(w, (e + 1) % 3) + offset;
-        const D3DXVECTOR3 along = Flat(p1 - p0);
-        const D3DXVECTOR3 rel = Flat(copy.target - p0);
+        const D3DXVECTOR3 along = FlatXZ(p1 - p0);
+        const D3DXVECTOR3 rel = FlatXZ(copy.target - p0);
         const float length2 = D3DXVec3Dot(&along, &along);
         const float g = length2 > 0 ? D3DXVec3Dot(&rel, &along) / length2 : 0;
         const D3DXVECTOR3 slid = p0 + (p1 - p0) * g;
@@ -189,8 +179,8 @@ std::int32_t CollisionMesh::MoveStep(CollisionMesh* mesh, CollisionMover& mover,
             D3DXVECTOR3 onWall, onNext;
             float s = 0;
             float t = 0;
-            ClosestPointsOfLines(&onWall, &onNext, &s, &t, Flat(p0), Flat(p1), Flat(m.Corner(nf, ne) + nextOffset),
-                                 Flat(m.Corner(nf, (ne + 1) % 3) + nextOffset));
+            ClosestPointsOfLines(&onWall, &onNext, &s, &t, FlatXZ(p0), FlatXZ(p1),
+                                 FlatXZ(m.Corner(nf, ne) + nextOffset), FlatXZ(m.Corner(nf, (ne + 1) % 3) + nextOffset));
             const bool passed = end == 0 ? s > g : s < g;
             if (!passed) {
                 continue;
@@ -218,11 +208,11 @@ std::int32_t CollisionMesh::MoveStep(CollisionMesh* mesh, CollisionMover& mover,
             const std::uint32_t vertex = m.PointOf(m.indices[static_cast<std::uint32_t>(cornerFace) * 3 + slot]);
             const CollisionPointInfo& info = m.points[vertex];
             const D3DXVECTOR3 v = m.positions[vertex];
-            D3DXVECTOR3 out = Flat(copy.target - v);
+            D3DXVECTOR3 out = FlatXZ(copy.target - v);
             D3DXVec3Normalize(&out, &out);
             float a = HeadingAngle(out);
-            const float aIn = Wrap(info.incomingAngle);
-            float aOut = Wrap(info.outgoingAngle);
+            const float aIn = WrapHeading(info.incomingAngle);
+            float aOut = WrapHeading(info.outgoingAngle);
             if (aIn > aOut) {
                 if (aOut > a) {
                     a += kTwoPi;
@@ -256,9 +246,9 @@ std::int32_t CollisionMesh::MoveStep(CollisionMesh* mesh, CollisionMover& mover,
                 slide = &info.nextDir;
             }
             if (slide != nullptr) {
-                const D3DXVECTOR3 flat = Flat(copy.target - copy.position);
+                const D3DXVECTOR3 flat = FlatXZ(copy.target - copy.position);
                 const D3DXVECTOR3 ahead = copy.position + *slide * D3DXVec3Length(&flat);
-                const D3DXVECTOR3 rel = Flat(ahead - start);
+                const D3DXVECTOR3 rel = FlatXZ(ahead - start);
                 target = start + *slide * D3DXVec3Dot(&rel, slide);
                 target.y = start.y;
             }

@@ -130,7 +130,7 @@ public:
         return static_cast<int>(hdpi + 0.5f);
     }
 
-    bool key_down(int vk) override { return platform::input::GetAsyncKeyState(vk) < 0; }
+    bool key_down(int vk) override { return ::platform::input::GetAsyncKeyState(vk) < 0; }
     bool key_toggled(int vk) override
     {
         SDL_Keymod mod = SDL_GetModState();
@@ -244,12 +244,12 @@ private:
 
     void Raw(HWND window, const SDL_Event& e, const message_sink_t& sink)
     {
-        platform::input::raw_input_t raw;
-        if (!platform::input::RawInputFromSdl(e, raw)) return;
-        auto usage = raw.type == platform::input::RIM_TYPEKEYBOARD ? platform::input::USAGE_KEYBOARD
-                                                                   : platform::input::USAGE_MOUSE;
-        if (!platform::input::IsRawInputRegistered(usage)) return;
-        sink(MSG{window, WM_INPUT, 0, platform::input::StoreRawInput(raw), 0, {}});
+        ::platform::input::raw_input_t raw;
+        if (!::platform::input::RawInputFromSdl(e, raw)) return;
+        auto usage = raw.type == ::platform::input::RIM_TYPEKEYBOARD ? ::platform::input::USAGE_KEYBOARD
+                                                                     : ::platform::input::USAGE_MOUSE;
+        if (!::platform::input::IsRawInputRegistered(usage)) return;
+        sink(MSG{window, WM_INPUT, 0, ::platform::input::StoreRawInput(raw), 0, {}});
     }
 
     void WindowEvent(const SDL_WindowEvent& e, const message_sink_t& sink)
@@ -331,7 +331,7 @@ private:
             focusPending_ = nullptr;
         }
         Raw(w, e, sink);
-        if (auto m = platform::input::MouseMessageFromSdl(e, static_cast<std::uint32_t>(MouseKeys())))
+        if (auto m = ::platform::input::MouseMessageFromSdl(e, static_cast<std::uint32_t>(MouseKeys())))
             sink(MSG{w, m->message, m->wParam, m->lParam, 0, {}});
     }
 
@@ -344,7 +344,7 @@ private:
             HWND w = WindowOf(e.key.windowID);
             if (!w) break;
             Raw(w, e, sink);
-            if (auto m = platform::input::KeyMessageFromSdl(e.key))
+            if (auto m = ::platform::input::KeyMessageFromSdl(e.key))
                 sink(MSG{w, m->message, m->wParam, m->lParam, 0, {}});
             break;
         }

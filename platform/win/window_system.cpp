@@ -162,9 +162,9 @@ int SidedModifier(WPARAM key, LPARAM lParam)
 {
     if (key != vk::SHIFT && key != vk::CONTROL && key != vk::MENU) return 0;
     const unsigned scan = static_cast<unsigned>(lParam >> 16) & 0xFFu;
-    const bool extended = (static_cast<std::uint32_t>(lParam) & platform::input::KEY_LPARAM_EXTENDED) != 0;
+    const bool extended = (static_cast<std::uint32_t>(lParam) & ::platform::input::KEY_LPARAM_EXTENDED) != 0;
     return static_cast<int>(
-        platform::input::MapVirtualKeyW(scan | (extended ? 0xE000u : 0u), platform::input::MAPVK_VSC_TO_VK_EX));
+        ::platform::input::MapVirtualKeyW(scan | (extended ? 0xE000u : 0u), ::platform::input::MAPVK_VSC_TO_VK_EX));
 }
 
 void NoteHeld(int key, bool down)

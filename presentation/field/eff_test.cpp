@@ -15,6 +15,7 @@
 #include "graphics/model/collision_mesh.h"
 #include "presentation/field/field_camera.h"
 #include "presentation/field/field_character.h"
+#include "presentation/field/field_file_kinds.h"
 #include "presentation/field/field_stage.h"
 #include "presentation/field/field_timeline.h"
 
@@ -22,7 +23,6 @@ namespace senvaro {
 namespace {
 
 constexpr std::int32_t kSpriteKind = 5;
-constexpr std::int32_t kMeshKind = 20;
 constexpr double kWarmUpStep = 1.0 / 30.0;
 constexpr int kWarmUpSteps = 30;
 constexpr double kLongestStep = 1.0 / 12.0;

@@ -10,13 +10,13 @@
 #include "graphics/field/xfile_extend.h"
 #include "graphics/model/d3d_mesh.h"
 #include "graphics/model/d3d_object.h"
+#include "presentation/field/field_file_kinds.h"
 #include "presentation/field/field_timeline.h"
 #include "presentation/field/texture_quality.h"
 
 namespace senvaro {
 namespace {
 
-constexpr std::int32_t kMeshKind = 20;
 constexpr std::uint32_t kModelLoadFlags = 0x110;
 constexpr double kMotionBlend = 0.2;
 constexpr std::uint32_t kPlayModeBits = 0xFu << kObjectPlayModeShift;

@@ -18,7 +18,6 @@ constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
 constexpr float kDegrees = 57.295776f;
 constexpr float kPixelsPerUnit = 40.0f;
 constexpr std::int32_t kSpriteLayer = 1;
-constexpr std::size_t kLongestMotionName = 31;
 
 std::uint32_t argb_of(const float4& colour)
 {

@@ -12,6 +12,7 @@
 #include "graphics/field/model.h"
 #include "graphics/field/xfile_extend.h"
 #include "graphics/model/d3d_object.h"
+#include "presentation/field/field_file_kinds.h"
 #include "presentation/field/field_model.h"
 #include "presentation/field/field_timeline.h"
 #include "presentation/field/texture_quality.h"
@@ -19,7 +20,6 @@
 namespace senvaro {
 namespace {
 
-constexpr std::int32_t kMeshKind = 20;
 constexpr std::uint32_t kFieldLoadFlags = 0x110;
 constexpr std::uint32_t kSkippedPhases = 0x10000000u | 0x20000000u;
 constexpr std::int32_t kAllLayers = -1;

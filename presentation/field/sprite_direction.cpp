@@ -5,8 +5,6 @@
 namespace senvaro {
 namespace {
 
-constexpr std::size_t kLongestMotionName = 31;
-
 bool within(std::int32_t value, std::int32_t low, std::int32_t high) { return value >= low && value <= high; }
 
 // The eight-direction sector of mode 8 and -8; outside 0..6 for angles just short of a turn.

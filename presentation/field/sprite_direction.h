@@ -2,6 +2,7 @@
 // the camera snaps to the nearest drawn direction, with hysteresis between neighbours, and the
 // sprite's direction mode maps it to a variant number and a mirroring.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,9 @@ struct sprite_variant_t {
 // The variant of a direction mode (1, 2, 4, 8 drawn directions, negative for sprites drawn the
 // other way round) for a view angle in [0, 360) degrees.
 sprite_variant_t sprite_variant(std::int32_t mode, float degrees);
+
+// The most characters of a motion name.
+inline constexpr std::size_t kLongestMotionName = 31;
 
 // True for a name whose variants are numbered: it ends in "%d".
 bool is_direction_template(const std::string& name);

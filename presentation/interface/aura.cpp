@@ -41,7 +41,7 @@ constexpr pulse_kind_t kPulseKinds[] = {
 };
 constexpr std::int32_t kElementKinds[] = {0, 1, 2, 3, 4, 5, 6, 12};  // kinds 14 to 21
 
-std::uint32_t alpha_byte(double alpha)
+std::uint32_t truncated_alpha_byte(double alpha)
 {
     return static_cast<std::uint32_t>(std::clamp(std::trunc(alpha * 255.0), 0.0, 255.0));
 }
@@ -191,7 +191,7 @@ resident_aura_t::resident_aura_t(const std::shared_ptr<actor_t>& actor, aura_par
         puppet::log_missing_link("condition aura effects");
     }
     if (effect)
-        effect->set_alpha(alpha_byte(place.alpha));
+        effect->set_alpha(truncated_alpha_byte(place.alpha));
     started_ = true;
 }
 
@@ -219,7 +219,7 @@ void resident_aura_t::update(double)
         effect.reset();
         return;
     }
-    effect->set_alpha(alpha_byte(place.alpha));
+    effect->set_alpha(truncated_alpha_byte(place.alpha));
     if (found > 0) {
         effect->move(place.position);
         effect->set_scale(place.size * params.a);

@@ -13,6 +13,7 @@
 #include "presentation/interface/effect_timing.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/fly.h"
+#include "presentation/interface/geometry.h"
 #include "presentation/interface/implement.h"
 #include "presentation/interface/one_shot.h"
 #include "presentation/interface/screen_flash.h"
@@ -22,7 +23,6 @@ namespace rothmel::Interface {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kCellUnits = 5.0f;
 constexpr float kCameraPull = 0.5f;
 constexpr std::int32_t kSizeTuning = 77;
 
@@ -196,16 +196,16 @@ effect_entry_t effect_entry(const effectinf_t& record, stratum::float_point_t s,
         e.x += std::cos(direction + record.end_angle) * record.end_radius;
         e.z += std::sin(direction + record.end_angle) * record.end_radius;
     }
-    float start_height = record.start_height * kCellUnits;
+    float start_height = record.start_height * kCellSize;
     if (record.flags_c & kHeightBySize)
         start_height *= size;
     effect_entry_t entry{stratum::world_position_at_height(s, start_height),
-                         stratum::world_position_at_height(e, record.end_height * kCellUnits)};
+                         stratum::world_position_at_height(e, record.end_height * kCellSize)};
     if (record.flags_b & kSquareRing) {
         // A point on the square of half-side end_radius around the start.
         const float a = direction + record.end_angle;
         const float reach = record.end_radius / std::max(std::abs(std::cos(a)), std::abs(std::sin(a)));
-        entry.end = {entry.start.x + std::cos(a) * reach, entry.start.y + record.end_height * kCellUnits,
+        entry.end = {entry.start.x + std::cos(a) * reach, entry.start.y + record.end_height * kCellSize,
                      entry.start.z + std::sin(a) * reach};
     }
     if (record.flags_a & kSwap)

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "presentation/interface/actor_table.h"
+#include "presentation/interface/geometry.h"
 
 namespace rothmel::Interface {
 namespace {
 
 constexpr std::uint8_t kDistanceDelay = 0x01;
-constexpr float kCellUnits = 5.0f;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ std::array<double, 4> effect_timing(std::int32_t record_id, const stratum::both_
     if (record->flags_a & kDistanceDelay) {
         const D3DXVECTOR3 from = stratum::world_position(stratum::rect_center(source));
         const D3DXVECTOR3 to = stratum::world_position(target);
-        delay = std::hypot(to.x - from.x, to.z - from.z) / kCellUnits * record->time0;
+        delay = std::hypot(to.x - from.x, to.z - from.z) / kCellSize * record->time0;
     }
     return {delay, record->time1 + delay, record->time2 + delay, record->time3 + delay};
 }

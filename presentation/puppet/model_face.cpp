@@ -8,11 +8,11 @@
 #include "graphics/device/texture.h"
 #include "graphics/model/d3d_mesh.h"
 #include "graphics/model/d3d_object.h"
+#include "presentation/puppet/puppet_file_kinds.h"
 
 namespace rothmel::puppet {
 namespace {
 
-constexpr std::int32_t kMeshKind = 20;
 constexpr std::int32_t kFaceMipLevels = 3;
 
 // A texture the model already holds, shared as a texture handle.

@@ -17,11 +17,11 @@
 #include "graphics/model/d3d_object.h"
 #include "platform/gfx/d3dx_anim.h"
 #include "presentation/puppet/puppet.h"
+#include "presentation/puppet/puppet_file_kinds.h"
 
 namespace rothmel::puppet {
 namespace {
 
-constexpr std::int32_t kMeshKind = 20;
 constexpr double kLongestFade = 0.25;
 constexpr double kBarelyPlayed = 0.1;
 constexpr double kPlayedEnough = 0.25;

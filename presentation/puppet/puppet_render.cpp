@@ -16,11 +16,11 @@
 #include "graphics/model/d3d_object.h"
 #include "presentation/puppet/placement.h"
 #include "presentation/puppet/puppet.h"
+#include "presentation/puppet/puppet_file_kinds.h"
 
 namespace rothmel::puppet {
 namespace {
 
-constexpr std::int32_t kPictureKind = 17;
 constexpr std::uint32_t kTrailFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr std::uint32_t kTrailAlphaReference = 16;
 // The render layers: opaque bodies first; the trails in the alpha-blended layer.

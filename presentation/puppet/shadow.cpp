@@ -6,11 +6,11 @@
 #include "base/file_names.h"
 #include "framework/layer3d.h"
 #include "framework/texture.h"
+#include "presentation/puppet/puppet_file_kinds.h"
 
 namespace rothmel::puppet {
 namespace {
 
-constexpr std::int32_t kPictureKind = 17;
 constexpr float kHeight = 0.2f;
 
 // A flat square of side 1 around the origin.

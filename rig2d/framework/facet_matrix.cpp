@@ -8,12 +8,6 @@
 
 namespace Rig2D::Facet::Framework {
 
-namespace {
-
-constexpr float kPi = 3.1415927f;
-
-}  // namespace
-
 void FacetMatrix44::MakeIdentity()
 {
     for (int i = 0; i < 16; ++i)

@@ -115,6 +115,8 @@ struct Vec2 {
     void MakeUnit();
 };
 
+inline constexpr float kPi = 3.1415927f;
+
 float DegreesToRadians(float degrees);
 Vec2 RadiansToDirection(float radians);
 // The angle from a to b in radians, within -pi..pi.

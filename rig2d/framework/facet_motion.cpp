@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "rig2d/framework/facet_json_holder.h"
+#include "rig2d/framework/facet_matrix.h"
 #include "rig2d/framework/facet_model.h"
 
 namespace Rig2D::Facet::Framework {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr std::int32_t kMostTargets = 64;
 
 float Lerp(float a, float b, float t)

@@ -11,7 +11,6 @@ namespace Rig2D::Facet::Framework {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kAirResistance = 5.0f;
 constexpr float kLongestPending = 5.0f;
 

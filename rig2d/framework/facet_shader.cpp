@@ -9,7 +9,7 @@ namespace Rig2D::Facet::Framework {
 
 namespace {
 
-FacetShader_D3D9* instance = nullptr;
+FacetShader_D3D9* shaderInstance = nullptr;
 
 // Texture coordinates arrive with v upward; the programs turn them for the device's textures.
 const char kEffectText[] = R"(// The Rig2D model renderer.
@@ -114,15 +114,15 @@ void main() { outColor = Shade(texCoord, true) * (1.0 - MaskValue(clipPosition))
 
 FacetShader_D3D9* FacetShader_D3D9::Instance()
 {
-    if (!instance)
-        instance = FrameworkNew<FacetShader_D3D9>();
-    return instance;
+    if (!shaderInstance)
+        shaderInstance = FrameworkNew<FacetShader_D3D9>();
+    return shaderInstance;
 }
 
 void FacetShader_D3D9::Release()
 {
-    FrameworkDelete(instance);
-    instance = nullptr;
+    FrameworkDelete(shaderInstance);
+    shaderInstance = nullptr;
 }
 
 FacetShader_D3D9::~FacetShader_D3D9()

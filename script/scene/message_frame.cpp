@@ -30,7 +30,6 @@ using sprite::ISprite;
 namespace {
 
 constexpr std::int32_t kLogicalWidth = 1280;
-constexpr std::int32_t kSpriteKind = 5;
 constexpr const char* kButtonNames[kMessageButtonCount] = {"SKIP", "AUTO", "LOG", "MENU",
                                                           "SAVE", "QSAVE", "LOAD", "QLOAD"};
 constexpr const char* kStateNames[4] = {"ENABLE", "OVER", "DOWN", "DOWN"};
@@ -88,7 +87,7 @@ std::u16string FrameName(const MessageWindowRecord& record)
     if (!record.frame_name.empty())
         return record.frame_name;
     if (gDefaultFramePresent < 0) {
-        gDefaultFramePresent = FileExists(CreateFileName(kSpriteKind, u"message")) != 0 ? 1 : 0;
+        gDefaultFramePresent = FileExists(CreateFileName(sprite::kSpriteKind, u"message")) != 0 ? 1 : 0;
         if (gDefaultFramePresent == 0)
             DebugPrintf("%s: %s", "script/MessageFrame", "no message frame sprite (sprite\\message.spr); no frame");
     }

@@ -24,7 +24,6 @@ using sprite::ISprite;
 
 namespace {
 
-constexpr std::int32_t kSpriteKind = 5;
 constexpr std::uint32_t kShownPlayingLooping = 0x19;
 constexpr std::uint32_t kGlyphText = 9;
 
@@ -119,7 +118,7 @@ int Create()
     if (!state.enabled || state.hidden)
         return 1;
     if (state.filePresent < 0) {
-        state.filePresent = FileExists(CreateFileName(kSpriteKind, kIndicatorSpriteName)) != 0 ? 1 : 0;
+        state.filePresent = FileExists(CreateFileName(sprite::kSpriteKind, kIndicatorSpriteName)) != 0 ? 1 : 0;
         if (state.filePresent == 0)
             DebugPrintf("%s: %s", "script/MessageIndicator", "no indicator sprite file; the indicator is a glyph");
     }

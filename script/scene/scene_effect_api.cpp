@@ -31,8 +31,6 @@ std::vector<AnimePageItem>& QueuedPage()
     return page;
 }
 
-std::u16string_view OrLastEntry(std::u16string_view name) { return name.empty() ? std::u16string_view(LastEntryName()) : name; }
-
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 // Script numbers turned into item values: NaN is 0, values beyond 32 bits saturate.
 std::uint32_t Whole(double value) { return static_cast<std::uint32_t>(SaturateToInt32(value)); }

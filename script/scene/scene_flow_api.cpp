@@ -31,7 +31,6 @@ namespace {
 
 constexpr const char16_t* kScriptRegistrySection = u"main";
 constexpr int kBranchLabels = 16;
-constexpr int kDebugMsgFlag = 26;
 
 struct LotteryEntry {
     std::int32_t value;

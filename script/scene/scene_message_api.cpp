@@ -21,7 +21,6 @@
 namespace {
 
 constexpr std::uint32_t kThreadCodePage = 3;  // CP_THREAD_ACP
-constexpr int kDebugMsgFlag = 26;
 constexpr int kFlagMsgAutoMode = 3;
 constexpr int kFlagDisableSkip = 4;
 constexpr int kFlagDisableLog = 5;

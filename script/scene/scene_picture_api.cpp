@@ -18,6 +18,7 @@
 #include "script/scene/anime_page.h"
 #include "script/host/script_arguments.h"
 #include "script/host/script_text.h"
+#include "script/sprite/scene_list.h"
 
 namespace {
 
@@ -170,11 +171,6 @@ std::u16string DifferencePicturePath(std::u16string_view picture)
     if (picture.substr(0, kUp.size()) == kUp)
         return CreateFileName(17, std::u16string(picture.substr(kUp.size())).c_str());
     return CreateFileName(17, (u"visual\\" + std::u16string(picture)).c_str());
-}
-
-std::u16string_view OrLastEntry(std::u16string_view name)
-{
-    return name.empty() ? std::u16string_view(LastEntryName()) : name;
 }
 
 D3DTexture* PatchTarget(CLayer* layer)

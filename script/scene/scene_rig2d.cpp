@@ -76,11 +76,6 @@ std::u16string BoundedVoices(std::u16string_view voices)
     return CutWide(voices, kReactionVoiceUnits);
 }
 
-std::u16string_view OrLastEntry(std::u16string_view name)
-{
-    return name.empty() ? std::u16string_view(LastEntryName()) : name;
-}
-
 void PlayRandomVoice(std::u16string_view voices)
 {
     const std::vector<std::u16string> names = SplitVoiceList(voices);

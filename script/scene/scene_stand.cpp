@@ -16,6 +16,7 @@
 #include "script/scene/scene_state.h"
 #include "script/host/script_arguments.h"
 #include "script/host/script_text.h"
+#include "script/sprite/scene_list.h"
 
 namespace {
 
@@ -436,11 +437,6 @@ StandTouchEntry& AddStandTouchEntry(std::u16string_view stand)
 }
 
 namespace {
-
-std::u16string_view OrLastEntry(std::u16string_view name)
-{
-    return name.empty() ? std::u16string_view(LastEntryName()) : name;
-}
 
 float Coordinate(double value, double extent)
 {

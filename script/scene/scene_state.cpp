@@ -53,7 +53,6 @@ enum SystemFlag : int
     kSkipRender = 16,
     kStrictWaitSkipped = 22,
     kMsgSkipMode = 23,
-    kDebugMsgFlag = 26,
 };
 
 // Flags kept by the scene state, or null.

@@ -66,6 +66,10 @@ const SystemFlagInfo* GetSystemFlagInfo(int number);
 // The number of the flag with that name, or -1.
 int FindSystemFlag(const char* name);
 
+// Flag 26, "DebugMsgFlag": the debug log switch. Scripts' debug messages and the commands'
+// error reports are written only while it is set.
+inline constexpr int kDebugMsgFlag = 26;
+
 // Each flag is held where its owner keeps it: the scene state (3, 4, 8, 14, 22, 23), the
 // settings (9 "AdvEffectEnable", 10 "MovieSkip", 15 "MsgSkipLowCancel"), the debug log switch
 // (26) and, for the rest, this record.

@@ -104,6 +104,11 @@ std::list<SceneEntry>& SceneList();
 // The name of the entry last made by _layer or _capture, or last addressed by _rename,
 // _priority or _block_thumbnail; commands given an empty name use it.
 std::u16string& LastEntryName();
+// The name, or the last entry's name when it is empty.
+inline std::u16string_view OrLastEntry(std::u16string_view name)
+{
+    return name.empty() ? std::u16string_view(LastEntryName()) : name;
+}
 
 // Stable: lower order first; equal orders of two layers put the one further right first.
 void SortSceneList();

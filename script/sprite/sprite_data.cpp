@@ -14,7 +14,6 @@
 namespace sprite {
 namespace {
 
-constexpr std::int32_t kSpriteKind = 5;
 constexpr std::int32_t kSoundKind = 8;
 constexpr std::uint32_t kSoundBufferFlags = 0x88;
 

@@ -15,6 +15,9 @@ class DSSound;
 
 namespace sprite {
 
+// The file kind of sprite files.
+inline constexpr std::int32_t kSpriteKind = 5;
+
 struct SpriteData {
     std::u16string key;  // the cache key, or empty for data made outside the cache
     std::int32_t refs = 1;

@@ -7,6 +7,7 @@
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/texture.h"
 #include "script/host/script_arguments.h"
+#include "script/sprite/screen_fvf.h"
 #include "script/sprite/sprite.h"
 #include "script/sprite/sprite_turn.h"
 
@@ -14,7 +15,6 @@ namespace sprite {
 namespace {
 
 constexpr std::uint32_t kPointMipFlag = 0x1000;
-constexpr std::uint32_t kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 struct ScreenVertex {
     float x, y, z, rhw;

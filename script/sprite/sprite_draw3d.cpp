@@ -13,13 +13,13 @@
 #include "base/debug_log.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/texture.h"
+#include "script/sprite/screen_fvf.h"
 #include "script/sprite/sprite.h"
 #include "script/sprite/sprite_turn.h"
 
 namespace sprite {
 namespace {
 
-constexpr std::uint32_t kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr std::uint32_t kLitFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 constexpr std::size_t kLightSlots = 8;
 constexpr float kLeanPerUnit = 0.15f;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kToggleCommand = 41027;
 
-constexpr std::array<const char16_t*, 4> kFonts = {u"Consolas", u"ＭＳ ゴシック", u"SimHei", u"MingLiU"};
+constexpr std::array<const char16_t*, 4> kMemoFonts = {u"Consolas", u"ＭＳ ゴシック", u"SimHei", u"MingLiU"};
 
 // The memo that could not be written yet, with its mark and CR LF line ends.
 struct memo_cache_t {
@@ -76,7 +76,7 @@ win::dialog_template_t MakeEditor(int languageIndex, bool readOnly)
     const bool english = languageIndex == 0;
     auto text = [english](const char16_t* en, const char16_t* ja) { return std::u16string(english ? en : ja); };
     win::dialog_template_t dialog;
-    dialog.font = kFonts[static_cast<std::size_t>(languageIndex)];
+    dialog.font = kMemoFonts[static_cast<std::size_t>(languageIndex)];
     dialog.width = 316;
     dialog.height = 186;
     dialog.resizable = true;

@@ -6,12 +6,11 @@
 #include "script/scene/scene_state.h"
 #include "system/menus/messagebox.h"
 #include "system/menus/save_load_menu.h"
+#include "system/menus/system_flag_numbers.h"
 #include "system/menus/system_menu.h"
 
 namespace rothmel::sysmenu {
 namespace {
-
-constexpr int kSystemMenuForbiddenFlag = 7;
 
 template <class Menu>
 bool AnyOnStack()

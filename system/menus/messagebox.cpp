@@ -5,11 +5,12 @@
 #include "app/main_window.h"
 #include "app/shell_services.h"
 #include "base/message_table.h"
-#include "input/input_devices.h"
 #include "platform/win/message_box.h"
 #include "platform/win/window_system.h"
 #include "script/scene/scene_state.h"
+#include "system/menus/key_down.h"
 #include "system/menus/menu_sounds.h"
+#include "system/menus/menu_texts.h"
 #include "system/menus/message_drain.h"
 
 namespace rothmel::sysmenu {
@@ -19,7 +20,6 @@ constexpr D3DCOLOR kPlainTextColour = 0xFFFFFFFF;
 constexpr D3DCOLOR kQuestionTextColour = 0xFF7FF4FF;
 constexpr D3DCOLOR kButtonColour = 0xFFFFFFFF;
 constexpr int kNativeBoxFlag = 7;
-constexpr std::uint32_t kInformationCaption = 238;
 constexpr std::uint8_t kSpaceKey = 0x20;
 
 struct button_t {
@@ -49,8 +49,6 @@ std::vector<button_t> ButtonsOf(UINT kind)
     default: return {{130, IDOK}};
     }
 }
-
-bool KeyDown(std::uint8_t key) { return diApplication != nullptr && (diApplication->keys[key] & 0x80) != 0; }
 
 }  // namespace
 

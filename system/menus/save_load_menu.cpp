@@ -8,16 +8,17 @@
 #include "app/startup.h"
 #include "base/message_table.h"
 #include "graphics/device/d3d_application.h"
-#include "input/input_devices.h"
 #include "platform/codepage.h"
 #include "platform/win/window_system.h"
 #include "script/scene/scene_state.h"
 #include "system/menus/expected_format.h"
+#include "system/menus/key_down.h"
 #include "system/menus/menu_entry_points.h"
 #include "system/menus/menu_sounds.h"
 #include "system/menus/menu_texts.h"
 #include "system/menus/messagebox.h"
 #include "system/menus/save_notify.h"
+#include "system/menus/system_flag_numbers.h"
 #include "system/saves/save_game.h"
 
 namespace rothmel::sysmenu {
@@ -28,17 +29,12 @@ constexpr D3DCOLOR kOtherTabColour = 0xFF808080;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
 // The panels' ground, under the frame's own translucent fill.
 constexpr D3DCOLOR kPanelGround = 0xFF101826;
-constexpr int kLoadFlag = 0;
-constexpr int kSaveFlag = 1;
 constexpr int kInterruptPages = 1;
-constexpr int kAutoPage = 10;
-constexpr int kInterruptPage = 11;
 constexpr std::uint32_t kFirstStatusText = 37;  // texts 37-41 for states 1-5
 constexpr std::uint32_t kDeleteQuestion = 42;
 constexpr std::uint32_t kCopyQuestion = 43;
 constexpr std::uint32_t kSaveForbiddenText = 50;
 constexpr std::uint32_t kLoadForbiddenText = 51;
-constexpr std::uint32_t kInformationCaption = 238;
 // The key table: '1'..'9', '0', VK_OEM_MINUS, VK_DELETE.
 constexpr std::array<std::uint8_t, 12> kKeyTable{'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 0xBD, 0x2E};
 constexpr std::size_t kDeleteKey = 11;
@@ -48,17 +44,6 @@ int& MenuCount()
     static int count = 0;
     return count;
 }
-
-
-std::u16string CaptionOf(const save_header_t& header)
-{
-    std::u16string caption(header.caption, std::size(header.caption));
-    const std::size_t end = caption.find(u'\0');
-    if (end != std::u16string::npos) caption.resize(end);
-    return caption;
-}
-
-bool KeyDown(std::uint8_t key) { return diApplication != nullptr && (diApplication->keys[key] & 0x80) != 0; }
 
 // The panels stand on an opaque ground: what the screen was opened over (the title's menu, a
 // scene) would otherwise show through them and mix with their texts.

@@ -33,6 +33,9 @@ enum bar_id_t : int { kLoadTab = 0, kSaveTab = 1, kBackTab = 5, kCopyCommand = 1
 inline constexpr int kSlotsPerPage = 10;
 inline constexpr int kPageColumns = 2;
 inline constexpr int kPageRows = 5;
+// The pages of the automatic saves and of the interrupt save.
+inline constexpr int kAutoPage = 10;
+inline constexpr int kInterruptPage = 11;
 
 // The code page of the slot readers.
 int CurrentLanguageCode();

@@ -20,8 +20,6 @@ constexpr std::uint32_t kPageFormat = 23;
 constexpr std::uint32_t kFirstPageName = 10;
 constexpr std::uint32_t kAutoPageName = 29;
 constexpr std::uint32_t kInterruptPageName = 30;
-constexpr int kAutoPage = 10;
-constexpr int kInterruptPage = 11;
 constexpr int kLabelColumn = 0;
 // Room on each side of a tab's name, and the least margin a widened bar keeps to the screen's edge.
 constexpr float kTabPadding = 12;

@@ -15,6 +15,7 @@
 #include "system/menus/menu_sounds.h"
 #include "system/menus/menu_texts.h"
 #include "system/menus/messagebox.h"
+#include "system/menus/slot_panel.h"
 #include "system/saves/save_game.h"
 
 namespace rothmel::sysmenu {
@@ -29,19 +30,9 @@ constexpr std::uint32_t kLoadFailedText = 33;
 constexpr std::uint32_t kInheritQuestion = 60;
 constexpr std::uint32_t kRestartQuestion = 7;
 constexpr std::uint32_t kQuitQuestion = 8;
-constexpr std::uint32_t kWarningCaption = 236;
-constexpr std::uint32_t kInformationCaption = 238;
 constexpr std::uint16_t kLoadFailedCommand = 41036;
 constexpr UINT kQuitAfterDelayMessage = 1036;
 constexpr UINT kQuitRequestMessage = 1034;
-
-
-std::u16string CaptionOf(const save_header_t& header)
-{
-    std::u16string caption(header.caption, std::size(header.caption));
-    caption.resize(caption.find(u'\0') == std::u16string::npos ? caption.size() : caption.find(u'\0'));
-    return caption;
-}
 
 bool SlotInRange(int slot) { return slot >= 0 && slot < saves::slot_count; }
 

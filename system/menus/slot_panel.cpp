@@ -49,14 +49,6 @@ std::u16string NumberText(int slot)
     return text;
 }
 
-std::u16string CaptionOf(const save_header_t& header)
-{
-    std::u16string caption(header.caption, std::size(header.caption));
-    const std::size_t end = caption.find(u'\0');
-    if (end != std::u16string::npos) caption.resize(end);
-    return saves::CaptionDisplayText(caption);
-}
-
 // The bitmap without its tag block, its pixel offset lowered to match.
 std::vector<std::uint8_t> WithoutTag(std::vector<std::uint8_t> picture, std::size_t offset)
 {
@@ -107,6 +99,14 @@ std::shared_ptr<D3DTexture> LoadSlotThumbnail(int slot)
     return std::shared_ptr<D3DTexture>(texture, smart_ptr::releaser_t{});
 }
 
+std::u16string CaptionOf(const save_header_t& header)
+{
+    std::u16string caption(header.caption, std::size(header.caption));
+    const std::size_t end = caption.find(u'\0');
+    if (end != std::u16string::npos) caption.resize(end);
+    return caption;
+}
+
 slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled,
                             bool ownSave)
 {
@@ -120,7 +120,7 @@ slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_recor
     panel.number_text = NumberText(slot);
     panel.label = LabelOf(kind);
     if (exists) {
-        panel.caption = CaptionOf(record.header);
+        panel.caption = saves::CaptionDisplayText(CaptionOf(record.header));
         panel.date_text = saves::SlotTimeText(record.time, CurrentLanguageTag());
         if (ownSave) panel.thumbnail = LoadSlotThumbnail(slot);
     } else {

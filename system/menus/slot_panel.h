@@ -32,6 +32,8 @@ struct slot_panel_t {
 // 110 stay empty frames.
 slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled,
                             bool ownSave = true);
+// The caption a save's header holds, up to its first NUL.
+std::u16string CaptionOf(const save_header_t& header);
 // The slot's checked snapshot as a texture; null when there is none or it does not check.
 std::shared_ptr<D3DTexture> LoadSlotThumbnail(int slot);
 // A picture by name ("bmp\NAME"); null when missing.

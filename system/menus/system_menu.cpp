@@ -9,6 +9,7 @@
 #include "system/menus/menu_sounds.h"
 #include "system/menus/menu_texts.h"
 #include "system/menus/message_drain.h"
+#include "system/menus/system_flag_numbers.h"
 #include "system/menus/toplevel_listeners.h"
 
 namespace rothmel::sysmenu {
@@ -24,8 +25,6 @@ constexpr std::uint32_t kSettingsText = 124;
 constexpr std::uint32_t kTitleText = 125;
 constexpr std::uint32_t kQuitText = 126;
 constexpr std::uint32_t kBackText = 226;
-constexpr int kLoadFlag = 0;
-constexpr int kSaveFlag = 1;
 constexpr int kRestartFlag = 2;
 constexpr std::uint16_t kToggleScreenCommand = 41004;
 constexpr std::uint16_t kReturnToTitleCommand = 41002;

@@ -7,12 +7,12 @@
 #include "system/menus/menu_entry_points.h"
 #include "system/menus/menu_script_api.h"
 #include "system/menus/save_notify.h"
+#include "system/menus/system_flag_numbers.h"
 #include "system/menus/toplevel_menu.h"
 
 namespace rothmel::sysmenu {
 namespace {
 
-constexpr int kSystemMenuForbiddenFlag = 7;
 constexpr int kReturnToTitleFlag = 2;
 
 }  // namespace

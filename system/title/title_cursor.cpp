@@ -10,8 +10,6 @@ namespace {
 
 using rothmel::win::PostMessage;
 
-constexpr std::uint32_t kPageUp = 0x21;
-constexpr std::uint32_t kPageDown = 0x22;
 constexpr std::int32_t kPageUpResult = 1001;
 constexpr std::int32_t kPageDownResult = 1002;
 

@@ -18,6 +18,10 @@ struct CursorNode {
 
 enum CursorDirection : int { kCursorLeft = 0, kCursorUp = 1, kCursorRight = 2, kCursorDown = 3 };
 
+// The jump keys' virtual-key codes: Page Up and Page Down.
+inline constexpr std::uint32_t kPageUp = 0x21;
+inline constexpr std::uint32_t kPageDown = 0x22;
+
 class CCursor {
 public:
     virtual ~CCursor() = default;

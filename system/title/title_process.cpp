@@ -19,6 +19,7 @@
 #include "script/host/script_variables.h"
 #include "script/scene/scene_capture.h"
 #include "system/title/gallery_menu.h"
+#include "system/title/title_cursor.h"
 #include "system/title/title_draw.h"
 #include "system/title/title_flags.h"
 #include "system/title/title_items.h"
@@ -34,13 +35,11 @@ constexpr const char* kTitleName = "Title";
 constexpr std::uint32_t kAppsKey = 0x5D;
 constexpr std::uint32_t kEscape = 0x1B;
 constexpr std::uint32_t kReturn = 0x0D;
-constexpr std::uint32_t kPageUp = 0x21;
-constexpr std::uint32_t kPageDown = 0x22;
 constexpr std::uint32_t kPadAKey = 0xC3;
 constexpr std::uint32_t kBackspace = 0x08;
 constexpr std::uint32_t kSpace = 0x20;
 constexpr int kSkipAction = 6;
-constexpr double kFastForward = 10.0;
+constexpr double kAnimationFastForward = 10.0;
 
 CTitleProcess* currentTitle = nullptr;
 bool titleDrawn = false;
@@ -304,7 +303,7 @@ double TranslateTitleInput(double delta)
     }
     const auto skipKey = static_cast<std::uint32_t>(KeyCustom(kSkipAction));
     const bool fast = CtrlHeld(*in) || (skipKey != 0 && KeyNew(*in, skipKey)) || PadDown(*in, 2);
-    const double step = fast ? delta * kFastForward : delta;
+    const double step = fast ? delta * kAnimationFastForward : delta;
     const auto [horizontal, vertical] = ReadPadDirections(step);
     if (horizontal != 0) PostKey(horizontal < 0 ? 0x25 : 0x27);
     if (vertical != 0) PostKey(vertical < 0 ? 0x26 : 0x28);

@@ -5,13 +5,12 @@
 
 #include "base/file_names.h"
 #include "base/localized_path.h"
+#include "zentlib/data/data_file_kind.h"
 #include "zentlib/data/table_lookups.h"
 
 namespace rothmel {
 
 namespace {
-
-constexpr std::int32_t data_file_kind = 4;
 
 std::unique_ptr<bt_param_t>& global_param()
 {

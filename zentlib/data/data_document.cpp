@@ -4,13 +4,12 @@
 
 #include "base/file_names.h"
 #include "base/localized_path.h"
+#include "zentlib/data/data_file_kind.h"
 #include "zentlib/data/log_lines.h"
 
 namespace rothmel {
 
 namespace {
-
-constexpr std::int32_t data_file_kind = 4;
 
 // Names are ASCII identifiers; other characters are carried over as their low byte.
 std::string narrow_name(const char16_t* name)

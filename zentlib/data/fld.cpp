@@ -4,6 +4,7 @@
 
 #include "base/file_names.h"
 #include "base/localized_path.h"
+#include "zentlib/data/data_file_kind.h"
 #include "zentlib/data/log_lines.h"
 
 namespace rothmel {
@@ -11,7 +12,6 @@ namespace rothmel {
 namespace {
 
 constexpr std::string_view source = "zentlib/zentFLD";
-constexpr std::int32_t data_file_kind = 4;
 
 std::uint32_t load_u32(const std::uint8_t* p)
 {

@@ -28,7 +28,7 @@ constexpr std::int32_t flag_weapons = 0x00000001;
 constexpr std::int32_t flag_other_items = 0x00000004;
 constexpr std::int32_t flag_discard = 0x40000000;
 constexpr std::int32_t sibling_weapon_race = 0x21000021;
-constexpr std::int32_t slot_count = 111;
+constexpr std::int32_t save_slot_count = 111;
 constexpr std::int32_t save_number_base = 1;
 
 struct import_state_t {
@@ -85,7 +85,7 @@ void clear_harvest()
 
 bool default_loader(std::int32_t slot)
 {
-    if (slot < 0 || slot >= slot_count) {
+    if (slot < 0 || slot >= save_slot_count) {
         log_store_error(u"import", "save slot " + std::to_string(slot) + " does not exist");
         return false;
     }

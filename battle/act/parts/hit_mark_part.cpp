@@ -8,9 +8,6 @@ namespace rothmel::battle::act {
 
 namespace {
 
-// Hits taken from which a target gets the hard mark.
-constexpr std::int32_t kHardResult = 3;
-
 std::uint32_t refined_mark(const subject_t& target)
 {
     if (target.strong_hit != 0)

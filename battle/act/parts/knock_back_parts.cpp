@@ -14,7 +14,7 @@ namespace rothmel::battle::act {
 
 namespace {
 
-constexpr std::string_view kSourcePath = "battle/act/parts/knock_back_parts";
+constexpr std::string_view kKnockBackPartsPath = "battle/act/parts/knock_back_parts";
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kShowAfterSlides = 0.5;  // a shown unit stays shown that long after its chain
 constexpr float kBumpHop = 2.0f;
@@ -53,7 +53,7 @@ double read_pace(part_params_t& params)
     if (std::isfinite(pace))
         return pace;
     // A pace that is not a number would carry into the action's anchors and stall every later part.
-    log_line_t(kSourcePath, __LINE__, log_line_t::error) << "knock-back pace is not a finite number; 0 is used";
+    log_line_t(kKnockBackPartsPath, __LINE__, log_line_t::error) << "knock-back pace is not a finite number; 0 is used";
     return 0.0;
 }
 

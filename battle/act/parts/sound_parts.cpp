@@ -13,7 +13,6 @@ namespace {
 
 // A speaker that never speaks in an action.
 constexpr std::int32_t kSilentSpeaker = 2;
-constexpr std::int32_t kHardResult = 3;
 
 bool hit_hard(const subject_t* target) { return target != nullptr && (target->result >= kHardResult || target->strong_hit != 0); }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "battle/act/action.h"
+#include "battle/act/parts/finite_params.h"
 #include "battle/act/parts/step_forms.h"
 #include "zentlib/data/table_records.h"
 
@@ -12,7 +13,6 @@ namespace rothmel::battle::act {
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr double kActorStepTail = 0.1;
 // Units whose figure stands taller than their one cell step as far as a size-2 unit.
 constexpr std::int32_t kTallFlags = 0x4 | 0x8 | 0x400;

@@ -1,11 +1,11 @@
 #include "battle/act/parts/warp_parts.h"
 
 #include <cmath>
-#include <limits>
 #include <map>
 #include <memory>
 
 #include "battle/act/action.h"
+#include "battle/act/parts/finite_params.h"
 #include "presentation/interface/geometry.h"
 #include "zentlib/data/log_lines.h"
 
@@ -14,7 +14,6 @@ namespace rothmel::battle::act {
 namespace {
 
 constexpr std::string_view kSourcePath = "battle/act/parts/warp_parts";
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr double kLandingPause = 0.05;  // between a landing and its effects
 constexpr float kFallHeight = 60.0f;
 

@@ -9,6 +9,7 @@
 #include "battle/logic/actions/attack_rows.h"
 #include "battle/logic/actions/blow_landing.h"
 #include "battle/logic/actions/condition_landing.h"
+#include "battle/logic/actions/party_items.h"
 #include "battle/logic/actions/reaction_events.h"
 #include "battle/unit/npc_unit.h"
 #include "battle/unit/unit.h"
@@ -16,8 +17,6 @@
 namespace rothmel::battle::logic {
 
 namespace {
-
-constexpr std::uint32_t kValetSide = 0x02;
 
 bool is_partner(const unit::unit_snapshot_t& candidate, const unit::unit_snapshot_t& target)
 {

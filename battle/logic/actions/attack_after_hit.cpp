@@ -28,7 +28,6 @@ constexpr std::int32_t kTpDrainPassive = 53;
 constexpr std::int32_t kTransformPassive = 81;
 constexpr std::int32_t kTpDrainGuardPassive = 142;
 constexpr std::int32_t kTpLostLine = 11;
-constexpr std::int32_t kRecoveredLine = 16;
 
 constexpr std::int32_t kHurtEvent = 12;
 constexpr std::int32_t kWeakenedEvent = 15;
@@ -36,14 +35,10 @@ constexpr std::int32_t kFellToAllyEvent = 16;
 constexpr std::int32_t kFellToFoeEvent = 17;
 // Row byte 0x51: the blow makes no hurt events.
 constexpr std::uint8_t kNoHurtEvents = 0x20;
-// Row byte 0x50: the threshold reaction follows blows of every class.
-constexpr std::uint8_t kThresholdForAll = 0x40;
 // A share of the maximum HP, in percent, at or below which a hurt unit is weakened.
 constexpr double kWeakenedPercent = 20.0;
 
 bool alive(const unit::unit_t& unit) { return unit.stored_hp() >= 1.0; }
-
-bool is_npc(const unit::unit_t& unit) { return dynamic_cast<const unit::npc_unit_t*>(&unit) != nullptr; }
 
 bool shows_unit_events(const unit::unit_t& unit) { return record_shows_events(unit.record); }
 
@@ -191,7 +186,7 @@ void attack_t::queue_hit_count_reaction(const landing_t& landing) const
 {
     unit::unit_t& hurt = *landing.damaged.unit;
     if (!(landing.blow.damage > 0.0) || (unit::friendly_byte(landing.attacker.unit->sides) & unit::kPlayerSide) == 0 ||
-        !alive(hurt) || !hurt.has_passive(kHitCountPassive) || !is_npc(hurt))
+        !alive(hurt) || !hurt.has_passive(kHitCountPassive) || !unit::is_npc(hurt))
         return;
     std::int32_t& hits = hurt.ai().attack_count;
     for (const auto& [entry, count] : hurt.collect_passives(kHitCountPassive)) {

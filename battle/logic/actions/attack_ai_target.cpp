@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/logic/actions/attack_rows.h"
+#include "battle/logic/actions/party_items.h"
 #include "battle/unit/hold.h"
 #include "battle/unit/unit.h"
 #include "battle/unit/unit_entries.h"
@@ -13,11 +14,9 @@ namespace {
 
 constexpr std::int32_t kGoodTarget = 0;
 constexpr std::int32_t kNoteDirection = 1;
-constexpr std::uint32_t kValetSide = 0x02;
 constexpr std::int32_t kSleepCondition = 0x24000002;
 // Byte 0x22 of the row: a companion may strike a sleeper with it.
 constexpr std::uint8_t kStrikesSleepers = 0x08;
-constexpr std::uint8_t kThresholdForAll = 0x40;  // byte 0x50
 
 // A companion leaves a sleeping foe be.
 bool companion_blow_at_sleeper(unit::unit_t& actor, unit::unit_t& candidate, const attack_row_t& row)

@@ -22,8 +22,6 @@ namespace {
 
 constexpr std::int32_t kLethalLine = 12;
 constexpr std::int32_t kCriticalLine = 13;
-constexpr std::int32_t kDamageLine = 14;
-constexpr std::int32_t kRecoveredLine = 16;
 
 log_text_t plain_line(std::int32_t id)
 {

@@ -33,8 +33,6 @@ namespace {
 constexpr std::int32_t kCounterPassive = 46;
 constexpr std::int32_t kConditionKind = 4;
 constexpr std::int32_t kCounterSkillLine = 168;
-constexpr std::int32_t kDamageLine = 14;
-constexpr std::int32_t kRecoveredLine = 16;
 constexpr std::int32_t kFellToAllyEvent = 16;
 // The bytes of a counter entry where other passives keep their fourth parameter.
 constexpr std::size_t kLogsDamageByte = 0x1c;
@@ -43,8 +41,6 @@ constexpr std::size_t kCountersUnhurtByte = 0x1e;
 // A skill row's presentation id (byte 8); ids of this top byte are not presentations.
 constexpr std::size_t kPresentationOffset = 0x08;
 constexpr std::uint32_t kNotPresentationTop = 0x23;
-
-bool is_npc(const unit::unit_t& unit) { return dynamic_cast<const unit::npc_unit_t*>(&unit) != nullptr; }
 
 std::uint8_t entry_byte(const info::passiveinf_t& entry, std::size_t offset)
 {
@@ -193,7 +189,7 @@ void attack_t::counter_attack(const landing_t& landing) const
     unit::unit_t& striker = *landing.attacker.unit;
     if ((row.mode_flags() & attack_flags::kPhysical) == 0 || (row.extra_flags() & attack_flags::kNeverCountered) ||
         modifier != nullptr || uses_stats_record() ||
-        (is_npc(striker) && striker.ai_if_made() && striker.ai_if_made()->strike_count > 0))
+        (unit::is_npc(striker) && striker.ai_if_made() && striker.ai_if_made()->strike_count > 0))
         return;
     const action_args_t args{order, user, known_items, skill_use, effect, modifier};
     const condition_source_t counterer(*landing.damaged.unit);

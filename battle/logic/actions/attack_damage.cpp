@@ -7,6 +7,7 @@
 
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
+#include "battle/logic/actions/action_record_ids.h"
 #include "battle/logic/actions/attack_rows.h"
 #include "battle/logic/actions/snapshot_vitals.h"
 #include "battle/support/passive_row.h"
@@ -24,7 +25,6 @@ using namespace attack_flags;
 
 constexpr std::int32_t kRaceOfPassive30 = 0x28000001;
 constexpr double kDamageLimit = 2147483648.0;
-constexpr std::int32_t kRaceImmunityPassive = 67;
 constexpr std::int32_t kOwnElement = -2;
 
 struct attack_context_t {

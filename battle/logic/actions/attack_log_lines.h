@@ -12,6 +12,10 @@ class unit_t;
 
 namespace rothmel::battle::logic {
 
+// The lines of the damage a blow deals and of the HP it gives back.
+inline constexpr std::int32_t kDamageLine = 14;
+inline constexpr std::int32_t kRecoveredLine = 16;
+
 // "<unit>" the unit's name, "<num>" the number's magnitude (held to the int32 range), "<col>" "[]".
 log_text_t unit_number_line(std::int32_t id, const unit::unit_t& unit, std::int64_t number);
 // The line's log order, or null for an empty text.

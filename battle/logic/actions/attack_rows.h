@@ -32,6 +32,9 @@ struct attack_row_t {
     const info::skillinf_t& row;
 };
 
+// Row byte 0x50: the threshold reaction follows blows of every class.
+inline constexpr std::uint8_t kThresholdForAll = 0x40;
+
 namespace attack_flags {
 inline constexpr std::uint8_t kPhysical = 0x01;
 inline constexpr std::uint8_t kMagical = 0x02;

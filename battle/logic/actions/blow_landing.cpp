@@ -6,6 +6,7 @@
 
 #include "battle/act/hp_display.h"
 #include "battle/battle_system.h"
+#include "battle/logic/actions/action_record_ids.h"
 #include "battle/logic/actions/attack_rows.h"
 #include "battle/logic/actions/snapshot_vitals.h"
 #include "battle/support/order_emission.h"
@@ -21,10 +22,7 @@ namespace rothmel::battle::logic {
 
 namespace {
 
-constexpr std::int32_t kRaceImmunityPassive = 67;
 constexpr std::int32_t kImmunityLine = 172;
-
-bool is_npc(const unit::unit_t& unit) { return dynamic_cast<const unit::npc_unit_t*>(&unit) != nullptr; }
 
 // The survival counter of a protected NPC that kept 1 HP: one more than an NPC attacker's, the
 // smaller of that and its own when it already survived.
@@ -35,10 +33,10 @@ void count_survival(unit::unit_t& survivor, unit::unit_t& attacker)
             survivor.owner->survivors.emplace();
         survivor.owner->survivors->insert(survivor.serial);
     }
-    if (!is_npc(survivor))
+    if (!unit::is_npc(survivor))
         return;
     std::int32_t& counter = survivor.ai().strike_count;
-    if (!is_npc(attacker)) {
+    if (!unit::is_npc(attacker)) {
         counter = 1;
         return;
     }
@@ -64,7 +62,7 @@ std::optional<double> land_blow_hp(act::unit_t& record, unit::unit_snapshot_t& d
     }
     set_vital(damaged, kVitalHp, remaining);
     record_hp_change(record, damaged, hp, remaining, -damage);
-    if (damage > 0.0 && is_npc(unit))
+    if (damage > 0.0 && unit::is_npc(unit))
         unit.ai().result_flags |= attacker.sides;
     return remaining;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/battle_system.h"
+#include "battle/logic/actions/party_items.h"
 #include "battle/support/hit_tests.h"
 #include "battle/support/order_emission.h"
 #include "battle/support/seed_roles.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr std::int32_t kHoldCondition = 0x24000007;
 constexpr std::int32_t kChainBlockCondition = 0x24000028;
 constexpr std::uint32_t kPlayerBit = 0x01;
-constexpr std::uint32_t kValetBit = 0x02;
-constexpr std::uint32_t kBossBit = 0x02;
 constexpr std::uint32_t kKeepsBestExperience = 0x08;
 
 constexpr std::int32_t kCannotCaptureText = 90;
@@ -50,8 +49,6 @@ bool is_object(const unit::unit_t& unit)
 {
     return unit.record != nullptr && (fields::unit_flag_word(*unit.record) & unit::kFlagObject) != 0;
 }
-
-bool is_valet(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & kValetBit) != 0; }
 
 log_text_t unit_text(std::int32_t id, const unit::unit_t& unit)
 {
@@ -245,7 +242,7 @@ bool auto_capture_t::compute(subject_ref_t subject, unit::unit_snapshot_t& targe
     unit::unit_t& unit = *target.unit;
     if (unit.stored_hp() >= 1.0 || is_object(unit))
         return false;
-    if (unit::friendly_byte(unit.sides) != 0 || (unit::hostile_byte(unit.sides) & kBossBit) != 0)
+    if (unit::friendly_byte(unit.sides) != 0 || (unit::hostile_byte(unit.sides) & kBossHostility) != 0)
         return false;
     if (unit::friendly_byte(user->unit->sides) == 0 || no_valet_floor() != 0 || capture_ready_flag() == 0)
         return false;

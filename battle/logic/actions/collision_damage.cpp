@@ -6,6 +6,7 @@
 
 #include "base/numeric.h"
 #include "battle/btConfig.h"
+#include "battle/logic/actions/attack_log_lines.h"
 #include "battle/logic/actions/damage_cures.h"
 #include "battle/logic/actions/reaction_events.h"
 #include "battle/support/order_emission.h"
@@ -24,7 +25,6 @@ constexpr std::uint32_t kPartyRate = 66;
 constexpr std::uint32_t kFoeRate = 67;
 constexpr double kDefaultRate = 0.01;
 constexpr std::int32_t kScalingPassive = 7;
-constexpr std::int32_t kDamageLine = 14;
 constexpr std::int32_t kGoesDown = 1;
 constexpr std::int32_t kSameSideDeath = 5;
 constexpr std::int32_t kSameSideDownEvent = 16;

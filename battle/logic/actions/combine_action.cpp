@@ -8,8 +8,10 @@
 #include "battle/act/thrown.h"
 #include "battle/battle_system.h"
 #include "battle/logic/actions/ai_target_tests.h"
+#include "battle/logic/actions/call_support.h"
 #include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/move_rules.h"
+#include "battle/logic/actions/party_items.h"
 #include "battle/logic/actions/unit_moves.h"
 #include "battle/logic/controllers.h"
 #include "battle/logic/targeting/grid_moves.h"
@@ -32,12 +34,10 @@ namespace {
 constexpr std::int32_t kGatherLine = 138;
 constexpr std::int32_t kGatheredLine = 167;
 constexpr std::int32_t kMergedLine = 139;
-constexpr std::uint32_t kBossBit = 0x02;
 constexpr std::uint32_t kVariantBit = 0x04;
 constexpr std::int32_t kCombinedCount = -1;
 constexpr stratum::horizontal_t kLiftedCell{stratum::kMissing, stratum::kMissing};
 
-std::int32_t row_word(const info::skillinf_t& row, std::size_t n) { return fields::read_at<std::int32_t>(row, 32 + 4 * n); }
 float row_float(const info::skillinf_t& row, std::size_t n) { return fields::read_at<float>(row, 32 + 4 * n); }
 
 // The row's chance line through (P5, P7) and (P6, P8) at x.
@@ -162,7 +162,7 @@ std::shared_ptr<unit::unit_t> combine_t::merge(unit::unit_t& target,
     request.cell = target.position();
     request.facing = target.dir;
     request.level = target.level();
-    request.boss = (hostile & kBossBit) != 0;
+    request.boss = (hostile & kBossHostility) != 0;
     request.variant = (hostile & kVariantBit) != 0;
     // The members stand aside while the new unit takes the target's place; they leave afterwards.
     std::vector<stratum::horizontal_t> homes;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "battle/act/actor_suborders.h"
+#include "battle/logic/actions/action_record_ids.h"
 #include "battle/logic/actions/condition_item_guard.h"
 #include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/condition_put.h"
@@ -28,7 +29,6 @@ namespace rothmel::battle::logic {
 namespace {
 
 constexpr std::int32_t kTurningCondition = 0x24000006;
-constexpr std::int32_t kHugCondition = 0x24000007;
 constexpr std::uint8_t kBadCondition = 0x10;   // byte 51
 constexpr std::uint8_t kSecondMark = 0x02;     // byte 52
 constexpr std::int32_t kNoDirection = 7;

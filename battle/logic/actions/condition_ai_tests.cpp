@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "battle/battle_system.h"
+#include "battle/logic/actions/action_record_ids.h"
 #include "battle/logic/actions/attack_damage.h"
 #include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/condition_put.h"
@@ -20,10 +21,8 @@ constexpr std::int32_t kWildcardCondition = std::numeric_limits<std::int32_t>::m
 constexpr std::int32_t kSpareTheCompanionsCondition = 0x24000002;
 constexpr std::int32_t kResistancePassive = 3;
 constexpr std::uint8_t kCurable = 0x01;        // passive byte 44
-constexpr std::uint8_t kCopySameSide = 0x20;   // condition byte 51
-constexpr std::uint8_t kCopyOtherSide = 0x40;  // condition byte 51
 
-std::int32_t row_word(const info::skillinf_t& row, std::size_t offset) { return fields::read_at<std::int32_t>(row, offset); }
+std::int32_t word_at(const info::skillinf_t& row, std::size_t offset) { return fields::read_at<std::int32_t>(row, offset); }
 
 bool friendly_bit(const unit::unit_t& unit, std::uint32_t bit) { return (unit::friendly_byte(unit.sides) & bit) != 0; }
 
@@ -57,7 +56,7 @@ bool immune_ally(unit::unit_t& candidate, std::int32_t id)
 
 bool condition_ai_useful(unit::unit_t& actor, unit::unit_t& candidate, const info::skillinf_t& row)
 {
-    const std::int32_t id = row_word(row, 0x20);
+    const std::int32_t id = word_at(row, 0x20);
     if (candidate.excluded_as_enemy())
         return false;
     if (friendly_bit(actor, 0x02) && unit::hostile_byte(candidate.sides) != 0 && id == kSpareTheCompanionsCondition &&
@@ -77,7 +76,7 @@ std::int32_t condition_ai_test(unit::unit_t& actor, unit::unit_t& candidate, con
 
 bool has_curable_condition(unit::unit_t& unit, const info::skillinf_t& row)
 {
-    const std::int32_t id = row_word(row, 0x20);
+    const std::int32_t id = word_at(row, 0x20);
     if (id != kWildcardCondition)
         return carries_condition(unit, id);
     const passive_list_t* entries = unit.entries();
@@ -92,7 +91,7 @@ bool has_curable_condition(unit::unit_t& unit, const info::skillinf_t& row)
 
 std::int32_t refresh_ai_test(unit::unit_t&, unit::unit_t& candidate, const info::skillinf_t& row, std::int32_t)
 {
-    if (row_word(row, 0x24) != 0 || row_word(row, 0x28) != 0 || candidate.excluded_as_enemy())
+    if (word_at(row, 0x24) != 0 || word_at(row, 0x28) != 0 || candidate.excluded_as_enemy())
         return kAiNotGood;
     return has_curable_condition(candidate, row) ? kAiGood : kAiNotGood;
 }

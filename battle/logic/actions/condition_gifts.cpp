@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/random.h"
+#include "battle/logic/actions/action_record_ids.h"
 #include "battle/logic/actions/condition_adding.h"
 #include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/condition_put.h"
@@ -20,8 +21,6 @@ constexpr std::int32_t kGreedPassive = 78;
 constexpr std::size_t kGreedDurationParam = 0;
 constexpr std::size_t kFirstGreedCondition = 1;
 constexpr std::size_t kGreedConditions = 3;
-constexpr std::uint8_t kCopySameSide = 0x20;   // condition byte 51
-constexpr std::uint8_t kCopyOtherSide = 0x40;  // condition byte 51
 
 bool takes_gifts(const action_t& action, subject_ref_t subject, unit::unit_snapshot_t& target)
 {

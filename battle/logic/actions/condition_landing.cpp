@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "battle/btConfig.h"
+#include "battle/logic/actions/action_record_ids.h"
 #include "battle/logic/actions/attack_damage.h"
 #include "battle/logic/actions/condition_item_guard.h"
 #include "battle/logic/actions/condition_put.h"
@@ -21,9 +22,7 @@ namespace rothmel::battle::logic {
 namespace {
 
 constexpr std::int32_t kWildcardCondition = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kHugCondition = 0x24000007;
 constexpr std::int32_t kResistancePassive = 3;
-constexpr std::int32_t kGuardPassive = 38;
 constexpr std::int32_t kResistanceBreakerPassive = 100;
 constexpr std::int32_t kReflectPassive = 101;
 constexpr std::int32_t kChanceReflectPassive = 137;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/random.h"
+#include "battle/logic/actions/action_record_ids.h"
 #include "battle/logic/actions/attack_damage.h"
 #include "battle/logic/actions/unit_moves.h"
 #include "battle/logic/controllers.h"
@@ -20,12 +21,10 @@ namespace {
 
 constexpr std::int32_t kPoisonCondition = 0x24000001;
 constexpr std::int32_t kTurningCondition = 0x24000006;
-constexpr std::int32_t kHugCondition = 0x24000007;
 constexpr std::int32_t kDoubledCondition = 0x24000008;
 constexpr std::uint8_t kNoAdjustments = 0x20;     // byte 50
 constexpr std::uint8_t kRemovesUnguarded = 0x10;  // byte 50: entries of the wildcard source go
 constexpr std::uint8_t kRemovesSealing = 0x04;    // byte 51
-constexpr std::int32_t kGuardPassive = 38;
 constexpr std::int32_t kWildcardSource = INT32_MIN;
 constexpr std::int32_t kSealingSource = 0x24000019;
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "battle/logic/actions/action_record_ids.h"
 #include "battle/logic/actions/attack_damage.h"
 #include "battle/logic/actions/attack_rows.h"
 #include "battle/support/passive_row.h"
@@ -22,7 +23,6 @@ constexpr std::int32_t kCureOnDamagePassive = 55;
 constexpr std::int32_t kKeptBySomeRows = 0x24000002;
 constexpr std::int32_t kEndsOnDamage = 0x24000019;
 constexpr std::int32_t kReleaseOnDamagePassive = 73;
-constexpr std::int32_t kHugCondition = 0x24000007;
 constexpr std::size_t kKeepOffset = 0x22;
 constexpr std::uint8_t kKeepBit = 0x10;
 

@@ -5,6 +5,7 @@
 
 #include "battle/act/pileup_chain.h"
 #include "battle/battle_system.h"
+#include "battle/logic/actions/action_record_ids.h"
 #include "battle/logic/actions/ai_target_tests.h"
 #include "battle/logic/actions/collision_damage.h"
 #include "battle/logic/actions/condition_landing.h"
@@ -29,7 +30,6 @@ constexpr std::int32_t kFoeBlownLine = 200;
 constexpr std::int32_t kCrashLine = 201;
 constexpr std::int32_t kWallLine = 202;
 constexpr std::int32_t kPushedLine = 203;
-constexpr std::int32_t kImmovablePassive = 136;
 constexpr std::int32_t kPileupFlags = 12;
 constexpr std::int32_t kUnguardedPassive = 134;
 constexpr std::size_t kSightByte = 0x33;  // of a btCondition row: negative when it hides the player

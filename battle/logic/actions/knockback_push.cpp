@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/battle_system.h"
+#include "battle/logic/actions/action_record_ids.h"
 #include "battle/logic/actions/condition_landing.h"
 #include "battle/logic/actions/move_rules.h"
 #include "battle/logic/targeting/grid_moves.h"
@@ -17,7 +18,6 @@ namespace rothmel::battle::logic {
 
 namespace {
 
-constexpr std::int32_t kImmovablePassive = 136;
 constexpr std::int32_t kSolidCell = 1;
 
 // Bodies stand again at 1 HP, in the unit list, for as long as the guard lives.

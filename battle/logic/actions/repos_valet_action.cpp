@@ -12,6 +12,7 @@
 #include "base/numeric.h"
 #include "battle/battle_system.h"
 #include "battle/logic/actions/move_rules.h"
+#include "battle/logic/actions/party_items.h"
 #include "battle/logic/controllers.h"
 #include "battle/logic/targeting/collect_targets.h"
 #include "battle/support/cell_passing.h"
@@ -28,7 +29,6 @@ namespace rothmel::battle::logic {
 namespace {
 
 constexpr std::int32_t kReposKind = 55;
-constexpr std::uint32_t kValetSide = 0x02;
 constexpr std::int32_t kSpiralSteps = 99;
 constexpr std::size_t kPatternWord = 16;
 constexpr std::size_t kRangeWord = 12;

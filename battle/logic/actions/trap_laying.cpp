@@ -12,6 +12,7 @@
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
 #include "battle/logic/actions/ai_target_tests.h"
+#include "battle/logic/actions/effect_list.h"
 #include "battle/logic/actions/floor_use_rules.h"
 #include "battle/logic/controllers.h"
 #include "battle/support/cell_passing.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr std::int32_t kRingCount = 4;
 constexpr std::uint32_t kFirstDeckKey = 205;
-constexpr std::uint32_t kFurtherRowBit = 0x00800000u;
 constexpr std::uint32_t kNoUnmarkedTraps = 0x01u;  // difficulty flag
 constexpr std::int32_t kObjectType = 12;
 constexpr double kDefaultAreaRatio = 0.25;
@@ -295,7 +295,7 @@ bool add_trap_ex_t::global_before_compute(target_list&)
     if (npc == nullptr)
         return false;
     const document_value_t& document =
-        bt_param_lookup(static_cast<std::int32_t>(static_cast<std::uint32_t>(effect->id) & ~kFurtherRowBit));
+        bt_param_lookup(static_cast<std::int32_t>(static_cast<std::uint32_t>(effect->id) & ~kEffectRowBit));
     ai_t& ai = npc->ai();
     const deliverable_units_t deck = deliverable_list(document, static_cast<std::uint32_t>(std::max(0, ai.e_summon_count)));
     ++ai.e_summon_count;

@@ -5,6 +5,7 @@
 
 #include "battle/battle_system.h"
 #include "battle/logic/actions/ai_target_tests.h"
+#include "battle/logic/actions/effect_list.h"
 #include "battle/support/floor_object_callbacks.h"
 #include "battle/unit/unit.h"
 #include "zentlib/data/battle_params.h"
@@ -15,12 +16,10 @@ namespace rothmel::battle::logic {
 
 namespace {
 
-constexpr std::uint32_t kFurtherRowBit = 0x00800000u;
-
 std::int32_t rule_id(const info::skillinf_t& row)
 {
     const std::int32_t named = fields::read_at<std::int32_t>(row, 0x20);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(named != 0 ? named : row.id) & ~kFurtherRowBit);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(named != 0 ? named : row.id) & ~kEffectRowBit);
 }
 
 const document_value_t* usage_rule(const info::skillinf_t& row)

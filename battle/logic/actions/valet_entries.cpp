@@ -7,6 +7,7 @@
 #include "battle/act/hud_suborders.h"
 #include "battle/act/value_orders.h"
 #include "battle/battle_system.h"
+#include "battle/logic/actions/action_record_ids.h"
 #include "battle/logic/actions/unit_moves.h"
 #include "battle/logic/controllers.h"
 #include "battle/support/chain_scans.h"
@@ -32,7 +33,6 @@ constexpr std::int32_t kSummonedLine = 88;
 constexpr std::int32_t kSummonedByLine = 238;
 constexpr std::int32_t kSucceededLine = 243;
 constexpr std::int32_t kSuccessorCondition = 0x2400002B;
-constexpr std::int32_t kSuccessorPassive = 134;
 constexpr double kSuccessorTurns = 32767.0;
 constexpr std::int32_t kEntryEffect = 35;
 constexpr std::uint8_t kKeepsLevelRecord = 0x04;  // byte 0x49 of the kind's btUnit row

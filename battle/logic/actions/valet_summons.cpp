@@ -6,6 +6,7 @@
 
 #include "base/random.h"
 #include "battle/battle_system.h"
+#include "battle/logic/actions/action_record_ids.h"
 #include "battle/logic/actions/capture_actions.h"
 #include "battle/logic/actions/condition_adding.h"
 #include "battle/logic/actions/condition_put.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr std::int32_t kNoValetFloorLine = 236;
 constexpr std::int32_t kGuardianPassive = 131;
-constexpr std::int32_t kSuccessorPassive = 134;
 constexpr std::uint8_t kSummonedKind = 0x04;  // byte 73 of the btUnit row
 constexpr std::int32_t kRowIdBit = 0x00800000;
 constexpr std::int32_t kPickFromList = -1;

@@ -33,7 +33,6 @@ constexpr std::int32_t kUnitsInReachAim = 0x220000F1;
 constexpr std::int32_t kDefaultAim = 0x220000F2;
 constexpr std::uint8_t kPlayerBit = 0x01;
 constexpr std::uint8_t kCompanionBit = 0x02;
-constexpr std::uint8_t kBossFloorType = 3;
 
 using unit_ptr = std::shared_ptr<unit::unit_t>;
 using plans_t = std::vector<direction_plan_t>;

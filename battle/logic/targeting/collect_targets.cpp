@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::int32_t kRangeSwapPassive = 106;
 constexpr std::int32_t kPatternSwapPassive = 104;
-constexpr std::int32_t kGuardPassive = 26;
+constexpr std::int32_t kForcedTargetGuardPassive = 26;
 
 // The key asked for, the user's basic attack, or the skill's own range (which a kind-106
 // passive naming the skill may swap).
@@ -83,7 +83,7 @@ skill_targets_t collect_targets(const info::skillinf_t& skill, const range_key_t
 {
     if (user.owner == nullptr)
         return {};
-    const bool guard26 = force_target && indiscriminate && user.has_passive(kGuardPassive);
+    const bool guard26 = force_target && indiscriminate && user.has_passive(kForcedTargetGuardPassive);
     target_walk_t walk{skill, user, line_test, direction, force_target, indiscriminate, preview, roll,
                        choose_range_key(skill, key, user), user.area(), false, 0, 0, guard26, nullptr, {}};
     if (!special_range_cells(walk))

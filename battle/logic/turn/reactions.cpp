@@ -5,6 +5,7 @@
 
 #include "base/random.h"
 #include "battle/battle_system.h"
+#include "battle/logic/actions/party_items.h"
 #include "battle/logic/turn/assists.h"
 #include "battle/logic/targeting/skill_roll.h"
 #include "battle/support/seed_roles.h"
@@ -26,9 +27,6 @@ constexpr std::int32_t kCounterPassive = 90;
 constexpr std::int32_t kResponsePassive = 140;
 constexpr std::int32_t kAfterEvasionPassive = 102;
 constexpr std::int32_t kSteadyHandPassive = 12;
-constexpr std::uint32_t kBossBit = 0x02u;
-
-bool is_player(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & unit::kPlayerSide) != 0; }
 
 bool unmoved(const reaction_context_t& context)
 {
@@ -53,9 +51,9 @@ struct response_candidate_t {
 
 std::int32_t side_code(const unit::unit_t& user)
 {
-    if (is_player(user))
+    if (is_player_character(user))
         return 0;
-    return (unit::hostile_byte(user.sides) & kBossBit) != 0 ? 2 : 1;
+    return (unit::hostile_byte(user.sides) & kBossHostility) != 0 ? 2 : 1;
 }
 
 std::vector<response_candidate_t> response_candidates(unit::unit_t& target, std::int32_t code, xorshift32_t& copy)
@@ -99,7 +97,7 @@ bool try_response(const reaction_context_t& context)
 {
     unit::unit_t& target = *context.target.unit;
     if (context.use.spare_byte == 0 || !differ_in_side(context.user, target) || !unmoved(context)
-        || (unit::hostile_byte(target.sides) & kBossBit) == 0 || !(context.target.damage_total > 0.0)
+        || (unit::hostile_byte(target.sides) & kBossHostility) == 0 || !(context.target.damage_total > 0.0)
         || !target.has_passive(kResponsePassive))
         return false;
     xorshift32_t copy(dungeon_instance().get().words[seed_position(seed_role_t::reaction)]);
@@ -126,7 +124,7 @@ bool try_response(const reaction_context_t& context)
 bool evasion_roll_applies(const unit::skill_use_t& use, unit::unit_t& user, const info::skillinf_t& effective)
 {
     auto* player = dynamic_cast<unit::player_unit_t*>(&user);
-    if (player == nullptr || !is_player(user) || use.extra_words[0] != 0 || use.extra_words[1] != 0)
+    if (player == nullptr || !is_player_character(user) || use.extra_words[0] != 0 || use.extra_words[1] != 0)
         return false;
     if (user.stored_hp() < 1.0 || user.has_passive(kSteadyHandPassive) || (byte_at(effective, 0x53) & 0x02) == 0)
         return false;

@@ -8,6 +8,7 @@
 
 #include "battle/battle_system.h"
 #include "battle/logic/actions/action.h"
+#include "battle/logic/actions/party_items.h"
 #include "battle/support/order_emission.h"
 #include "battle/support/spawned_units.h"
 #include "battle/support/unit_geometry.h"
@@ -29,7 +30,6 @@ constexpr std::int32_t kSplitText = 108;
 constexpr std::int32_t kUnsetParameter = static_cast<std::int32_t>(0x80000000u);
 // Shown HP stops counting here: a part asked for more gets its whole maximum.
 constexpr double kHpDisplayCap = 99999.0;
-constexpr std::uint32_t kBossBit = 0x02u;
 constexpr std::uint32_t kHostileMarkBit = 0x04u;
 
 // The replaced unit stands at the origin while new places are searched, so that its own cells
@@ -74,7 +74,7 @@ std::shared_ptr<unit::unit_t> spawn_near(const replacement_t& replacement, const
     if (!place.found)
         return nullptr;
     const std::uint32_t hostile = unit::hostile_byte(target.sides);
-    const replacement_spawn_t spawn{&kind, {place.x, place.z}, target.dir, target.level(), (hostile & kBossBit) != 0,
+    const replacement_spawn_t spawn{&kind, {place.x, place.z}, target.dir, target.level(), (hostile & kBossHostility) != 0,
                                     (hostile & kHostileMarkBit) != 0, replacement.token};
     return replacement_spawner_link().call_or(nullptr, spawn);
 }

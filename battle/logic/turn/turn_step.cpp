@@ -6,6 +6,7 @@
 
 #include "battle/act/action.h"
 #include "battle/battle_system.h"
+#include "battle/logic/actions/party_items.h"
 #include "battle/logic/actions/valet_entries.h"
 #include "battle/logic/targeting/meddling_scope.h"
 #include "battle/logic/targeting/unit_range_memo.h"
@@ -32,10 +33,9 @@ namespace rothmel::battle::logic {
 
 namespace {
 
-constexpr char kSourcePath[] = "battle/logic/turn/turn_step";
+constexpr char kTurnStepPath[] = "battle/logic/turn/turn_step";
 constexpr std::int32_t kOrderReservePercent = 120;
 constexpr std::int32_t kPlayerAnswerKind = 127;
-constexpr std::uint32_t kCompanionSide = 0x02u;
 // A pass that keeps asking for another run past this many per unit is cut short.
 constexpr std::size_t kRunsPerUnit = 4;
 // Acting lists up to this long are sorted from serial order, so that units the comparators leave
@@ -46,7 +46,6 @@ constexpr std::size_t kSerialOrderedUnits = 32;
 bool is_companion_group(std::int32_t group) { return group == kCompanionGroup || group == kCompanionExtraGroup; }
 bool is_extra_group(std::int32_t group) { return group == kCompanionExtraGroup || group == kEnemyExtraGroup; }
 bool is_player(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & unit::kPlayerSide) != 0; }
-bool is_party_companion(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & kCompanionSide) != 0; }
 
 // The group's kind of unit: a type test, so it holds for the unit's life.
 bool of_group_kind(unit::unit_t& unit, std::int32_t group)
@@ -192,7 +191,7 @@ bool may_act(unit::unit_t& unit, bool no_player_action)
         if (controller.held && unit::hostile_byte(unit.sides) != 0)
             return false;
     }
-    return is_party_companion(unit) || unit.passive_28_counter() >= 0;
+    return is_valet(unit) || unit.passive_28_counter() >= 0;
 }
 
 // The acting units in the battle's order, with their keys there and their addresses.
@@ -368,7 +367,7 @@ void run_passes(pass_loop_t& loop, std::span<const turn_pass_t> passes)
         if (outcome == pass_outcome_t::again && ++runs < limit)
             continue;
         if (outcome == pass_outcome_t::again)
-            log_line_t(kSourcePath, __LINE__, log_line_t::warning)
+            log_line_t(kTurnStepPath, __LINE__, log_line_t::warning)
                 << "pass (" << pass.kind << ", " << pass.group << ") ran " << runs << " times; going on";
         runs = 0;
         ++index;
@@ -474,7 +473,7 @@ std::int32_t run_npc_step(npc_step_context_t& context, unit::unit_t& unit, std::
         if (std::shared_ptr<unit::unit_t> joined = hooks.resolve_companion_join.call_or(nullptr, *context.orders))
             context.current_actor = joined;
     unit::refresh_unit_cell_snapshot(context.tracker, battle);
-    const bool no_follow_up = context.reaction_happened && is_party_companion(unit);
+    const bool no_follow_up = context.reaction_happened && is_valet(unit);
     const std::int32_t result = hooks.npc_act.call_or(0, *context.orders, *context.action, unit, use_mode,
                                                       *context.player, phase_kind, ordinary_pass, free_move_allowed,
                                                       no_follow_up);
@@ -541,7 +540,7 @@ act::order_list_t advance_turn(unit::unit_t& player_unit, const player_action_t&
 {
     act::order_list_t orders;
     if (player_unit.owner == nullptr) {
-        log_line_t(kSourcePath, __LINE__, log_line_t::error) << "a turn step for a player outside a battle";
+        log_line_t(kTurnStepPath, __LINE__, log_line_t::error) << "a turn step for a player outside a battle";
         orders.push_back(std::make_shared<act::turnend_t>(false, false));
         return orders;
     }

@@ -20,7 +20,7 @@ double squared_distance(stratum::float_point_t a, stratum::float_point_t b)
     return dx * dx + dz * dz;
 }
 
-bool is_npc(const unit::unit_t& unit)
+bool on_npc_side(const unit::unit_t& unit)
 {
     return (unit::friendly_byte(unit.sides) & 0x02u) != 0 || unit::hostile_byte(unit.sides) != 0;
 }
@@ -84,7 +84,7 @@ std::vector<const target_entry_t*> candidate_entries(const skill_targets_t& targ
     std::vector<const target_entry_t*> entries;
     for (const target_entry_t& entry : targets.entries)
         entries.push_back(&entry);
-    if (!is_npc(user))
+    if (!on_npc_side(user))
         return entries;
     const bool some_live = std::any_of(entries.begin(), entries.end(), [](auto* e) { return holds_live_unit(*e); });
     const bool some_empty = std::any_of(entries.begin(), entries.end(), [](auto* e) { return !holds_live_unit(*e); });

@@ -37,7 +37,7 @@ void PostClick(UINT mouseMessage)
     if (Tray().shown) PostMessage(request.owner, request.callback_message, 1, static_cast<LPARAM>(mouseMessage));
 }
 
-void OnActivate(GtkStatusIcon*, gpointer) { PostClick(WM_LBUTTONUP); }
+void OnIconActivate(GtkStatusIcon*, gpointer) { PostClick(WM_LBUTTONUP); }
 void OnPopupMenu(GtkStatusIcon*, guint, guint, gpointer) { PostClick(WM_RBUTTONUP); }
 
 void FreePixels(guchar* pixels, gpointer) { g_free(pixels); }
@@ -65,7 +65,7 @@ bool AddGtkIcon(tray_state_t& tray)
     tray.icon = pixbuf ? gtk_status_icon_new_from_pixbuf(pixbuf) : gtk_status_icon_new_from_icon_name("text-x-generic");
     if (pixbuf) g_object_unref(pixbuf);
     gtk_status_icon_set_tooltip_text(tray.icon, Utf8FromUtf16(tray.request.tip).c_str());
-    g_signal_connect(tray.icon, "activate", G_CALLBACK(OnActivate), nullptr);
+    g_signal_connect(tray.icon, "activate", G_CALLBACK(OnIconActivate), nullptr);
     g_signal_connect(tray.icon, "popup-menu", G_CALLBACK(OnPopupMenu), nullptr);
     gtk_status_icon_set_visible(tray.icon, TRUE);
     const auto end = std::chrono::steady_clock::now() + kEmbedLimit;
