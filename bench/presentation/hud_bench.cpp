@@ -1,8 +1,8 @@
 // The full battle HUD for one second of 1/60 s frames: the player's HP, MP, TP and floor panels,
 // three valets with the DP bars, five log lines, the radar's corner map with 100 markers and both
 // caption bands, advanced (numbers rolling to new HP values) and drawn on the recording device,
-// against the same widgets built by hand in one flat group with the same radar, drawn without
-// the cockpit. The aim: BM_FullHud at most 1.3 times BM_HudWidgetsDirect. Runs on the staged
+// against the same widgets built by hand in one flat group with the same radar (the captions
+// outlined as the HUD's are), drawn without the cockpit. The aim: BM_FullHud at most 1.3 times BM_HudWidgetsDirect. Runs on the staged
 // demo data (the demo_data target): its image table, number fonts and pictures.
 #include <benchmark/benchmark.h>
 
@@ -174,9 +174,15 @@ std::unique_ptr<hud_direct_t> build_direct_widgets(hud_scene_t& scene)
         direct->widgets.push_back(add_gradation_box(group->children, {640, 42, 640 + w, 79}, widget::kRight, 0xc8001040,
                                                     0x00001040, 1.0, 0.7f * w));
     }
-    add(std::make_shared<widget::font_text_t>(25, 640.0f, 69.75f, 0xffffffff, 1.0))->set_text(u"Whirlwind");
-    add(std::make_shared<widget::font_text_t>(25, 640.0f, 69.75f, 0xffffffff, 1.0))->set_text(u"Second wind");
-    add(std::make_shared<widget::font_text_t>(18, 1088.0f, 69.75f, 0xffffffff, 1.0))->set_text(u"{01} 3 left");
+    // The captions carry the outline the HUD's captions draw.
+    const auto caption = [&](std::uint32_t size, float x, const char16_t* text) {
+        const auto line = std::make_shared<widget::font_text_t>(size, x, 69.75f, 0xffffffff, 1.0);
+        line->style = widget::kOutlineText;
+        add(line)->set_text(text);
+    };
+    caption(25, 640.0f, u"Whirlwind");
+    caption(25, 640.0f, u"Second wind");
+    caption(18, 1088.0f, u"{01} 3 left");
     scene.core->draw_nodes.enter(std::shared_ptr<draw::node_t>(group));
     cockpit_t& cockpit = *scene.implement->cockpit;
     cockpit.set_radar_mode(2);
