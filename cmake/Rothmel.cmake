@@ -12,27 +12,20 @@ endfunction()
 # flags.
 function(rothmel_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
-  rothmel_unity_tests(${target})
+  rothmel_unity_batches(${target} ${ROTHMEL_UNITY_TESTS})
 endfunction()
 
-# Test programs compile as unity builds: most of a test file's compile time is parsing the
-# same headers (GoogleTest, the area's own), so a batch of files shares one parse. File-local
-# helpers in tests therefore need names of their own. A batch includes its files, so GCC takes
-# each for a header and warns of every type holding a member of an anonymous-namespace type
-# (subobject linkage), which in a source file is harmless.
+# Test programs and area libraries compile as unity builds: most of a test file's compile time
+# is parsing the same headers (GoogleTest, the area's own), and a library's units instantiate
+# the same templates and emit the same inline functions, which under the sanitizers is most of
+# the code generation; a batch of files shares that work. File-local names therefore need names
+# of their own. A batch includes its files, so GCC takes each for a header and warns of every
+# type holding a member of an anonymous-namespace type (subobject linkage), which in a source
+# file is harmless.
 set(ROTHMEL_UNITY_TESTS ON CACHE BOOL "Compile test programs as batches of combined sources")
-function(rothmel_unity_tests target)
-  if(ROTHMEL_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
-endfunction()
-
-# Libraries compile as batches too where asked: their units instantiate the same templates
-# and emit the same inline functions, which under the sanitizers is most of the code generation.
 set(ROTHMEL_UNITY_LIBRARIES ON CACHE BOOL "Compile the area libraries as batches of combined sources")
-function(rothmel_unity_library target)
-  if(ROTHMEL_UNITY_LIBRARIES)
+function(rothmel_unity_batches target enabled)
+  if(enabled)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
@@ -101,7 +94,7 @@ function(rothmel_add_area name)
   rothmel_shared_pch()
   target_precompile_headers(${name} REUSE_FROM rothmel_pch)
   rothmel_warnings(${name})
-  rothmel_unity_library(${name})
+  rothmel_unity_batches(${name} ${ROTHMEL_UNITY_LIBRARIES})
   # Subfolders bring their own outside libraries: AREA/**/area.cmake, included here
   # with the library's name in ${area_target}.
   set(area_target ${name})

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/shell_identity.h"
+#include "base/message_box_captions.h"
 #include "base/message_table.h"
 #include "base/trans_code.h"
 #include "launcher/account_store.h"
 #include "launcher/login_test.h"
-#include "launcher/message_captions.h"
 #include "launcher/settings_page.h"
 #include "platform/win/message_box.h"
 

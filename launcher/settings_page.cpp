@@ -2,8 +2,8 @@
 
 #include <climits>
 
+#include "base/message_box_captions.h"
 #include "base/registry_settings.h"
-#include "launcher/message_captions.h"
 #include "platform/win/message_box.h"
 
 namespace rothmel::launcher {

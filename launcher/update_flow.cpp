@@ -2,9 +2,9 @@
 
 #include "app/platform_services.h"
 #include "base/language_record.h"
+#include "base/message_box_captions.h"
 #include "base/trans_code.h"
 #include "launcher/info_service.h"
-#include "launcher/message_captions.h"
 #include "launcher/page_templates.h"
 #include "launcher/settings_page.h"
 #include "launcher/update_check.h"

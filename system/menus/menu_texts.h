@@ -4,15 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "base/message_box_captions.h"
+
 namespace rothmel::sysmenu {
 
 std::u16string SaveLoadText(std::uint32_t number);
 std::u16string SystemText(std::uint32_t number);
 // A length of the 1280 x 720 layout at the UI scale, in whole pixels.
 float Scaled(float value);
-
-// Message box captions of the system list.
-inline constexpr std::uint32_t kWarningCaption = 236;
-inline constexpr std::uint32_t kInformationCaption = 238;
 
 }  // namespace rothmel::sysmenu

@@ -1,12 +1,13 @@
-// The captions of the launcher's message boxes: texts of the system list.
+// The captions of message boxes: texts of the system list, shared by the launcher and the game's
+// menus.
 #pragma once
 #include <cstdint>
 
-namespace rothmel::launcher {
+namespace rothmel {
 
 inline constexpr std::uint32_t kErrorCaption = 235;
 inline constexpr std::uint32_t kWarningCaption = 236;
 inline constexpr std::uint32_t kQuestionCaption = 237;
 inline constexpr std::uint32_t kInformationCaption = 238;
 
-}  // namespace rothmel::launcher
+}  // namespace rothmel
