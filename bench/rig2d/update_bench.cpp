@@ -58,6 +58,17 @@ void UpdateWithChangedParameters(benchmark::State& state)
         fctUpdateModel(guide.model);
         benchmark::DoNotOptimize(fctGetDrawableVertexPositions(guide.model)[0][0]);
     }
+    // What share of the vertices the last update moved: the one-parameter case cannot cost less
+    // than transforming those.
+    const int* counts = fctGetDrawableVertexCounts(guide.model);
+    const std::uint8_t* flags = fctGetDrawableDynamicFlags(guide.model);
+    double moved = 0, all = 0;
+    for (int d = 0; d < fctGetDrawableCount(guide.model); ++d) {
+        all += counts[d];
+        if (flags[d] & kFctVertexPositionsChanged)
+            moved += counts[d];
+    }
+    state.counters["moved_vertex_share"] = all > 0 ? moved / all : 0;
 }
 
 }  // namespace
