@@ -1,7 +1,8 @@
-// Replays fuzz inputs without libFuzzer: every file named on the command line, or found in a
-// folder named there, goes to the target's LLVMFuzzerTestOneInput. A crash or sanitizer report
-// fails the run.
+// Replays fuzz inputs without libFuzzer: the first argument names the target, and every file
+// named after it, or found in a folder named there, goes to that target's entry. A crash or
+// sanitizer report fails the run.
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,23 +10,39 @@
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "replay_targets.h"
 
 namespace {
 
-void Replay(const std::filesystem::path& file)
+const replay_target_t* FindTarget(const char* name)
+{
+    for (const replay_target_t* t = kReplayTargets; t->name != nullptr; ++t)
+        if (std::strcmp(t->name, name) == 0)
+            return t;
+    return nullptr;
+}
+
+void Replay(const replay_target_t& target, const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    LLVMFuzzerTestOneInput(data.data(), data.size());
+    target.run(data.data(), data.size());
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const replay_target_t* target = argc > 1 ? FindTarget(argv[1]) : nullptr;
+    if (target == nullptr) {
+        std::fprintf(stderr, "replay: name a target first; this program holds:");
+        for (const replay_target_t* t = kReplayTargets; t->name != nullptr; ++t)
+            std::fprintf(stderr, " %s", t->name);
+        std::fprintf(stderr, "\n");
+        return 1;
+    }
     std::size_t count = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::filesystem::path path = argv[i];
         std::vector<std::filesystem::path> files;
         if (std::filesystem::is_directory(path)) {
@@ -40,7 +57,7 @@ int main(int argc, char** argv)
             return 1;
         }
         for (const auto& file : files) {
-            Replay(file);
+            Replay(*target, file);
             ++count;
         }
     }
