@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(PictureRecipe, BadRecipes,
                                            R"({"width": 8, "height": 8, "layers": [{"sheet": [0, 2], "cell": []}]})",
                                            R"({"width": 8, "height": 8, "layers": [{"sheet": [2, 2]}]})",
                                            R"({"width": 8, "height": 8, "layers": [{"ring": [1, 1, 1], "colour": "#FF000000"}]})",
+                                           R"({"width": 2, "height": 2, "layers": [{"cross": [1, 1, 1, 1], "rays": 1e12, "colour": "#FF000000"}]})",
+                                           R"({"width": 2, "height": 2, "layers": [{"smoke": [1, 1e12], "colour": "#FF000000"}]})",
                                            R"({"width": 4, "height": 2, "layers": [{"cube": ["#FF000000", "#FF000000", "#FF000000", "#FF000000", "#FF000000", "#FF000000"]}]})"));
 
 } // namespace

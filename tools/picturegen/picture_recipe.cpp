@@ -206,61 +206,133 @@ double SegmentDistance(double x, double y, double ax, double ay, double bx, doub
 //   ring [cx, cy, radius, half thickness]; cross [cx, cy, length, half thickness] with "rays";
 //   streak [cx, cy, half length, half thickness]; bolt [seed, half thickness] (a jagged line from
 //   top to bottom); smoke [seed, blobs] (soft blobs inside the picture's inscribed circle).
-double ShapeCoverage(const Object& layer, double x, double y, double width, double height)
-{
-    const auto has = [&](const char* key) { return layer.count(key) != 0; };
-    if (has("glow")) {
-        const auto g = Numbers(layer.at("glow"), 3);
-        const double power = has("power") ? Number(layer.at("power")) : 2.0;
-        const double d = std::hypot(x - g[0], y - g[1]) / std::max(g[2], 1e-9);
-        return d >= 1.0 ? 0.0 : std::pow(1.0 - d, power);
+// A shape reads its layer once: what does not change from pixel to pixel (the rays' directions,
+// the bolt's segments, the smoke's blobs) is worked out before the first.
+class shape_t {
+public:
+    shape_t(const Object& layer, double width, double height)
+    {
+        const auto has = [&](const char* key) { return layer.count(key) != 0; };
+        if (has("glow")) {
+            kind_ = kind_t::glow;
+            n_ = Numbers(layer.at("glow"), 3);
+            power_ = has("power") ? Number(layer.at("power")) : 2.0;
+        } else if (has("ring")) {
+            kind_ = kind_t::ring;
+            n_ = Numbers(layer.at("ring"), 4);
+        } else if (has("cross")) {
+            kind_ = kind_t::cross;
+            n_ = Numbers(layer.at("cross"), 4);
+            ReadRays(has("rays") ? Number(layer.at("rays")) : 4.0);
+        } else if (has("streak")) {
+            kind_ = kind_t::streak;
+            n_ = Numbers(layer.at("streak"), 4);
+        } else if (has("bolt")) {
+            kind_ = kind_t::bolt;
+            n_ = Numbers(layer.at("bolt"), 2);
+            ReadBolt(width, height);
+        } else {
+            kind_ = kind_t::smoke;
+            n_ = Numbers(layer.at("smoke"), 2);
+            ReadSmoke(width, height);
+        }
     }
-    if (has("ring")) {
-        const auto r = Numbers(layer.at("ring"), 4);
-        return std::max(0.0, 1.0 - std::fabs(std::hypot(x - r[0], y - r[1]) - r[2]) / std::max(r[3], 1e-9));
+
+    double Coverage(double x, double y) const
+    {
+        switch (kind_) {
+        case kind_t::glow: {
+            const double d = std::hypot(x - n_[0], y - n_[1]) / std::max(n_[2], 1e-9);
+            return d >= 1.0 ? 0.0 : std::pow(1.0 - d, power_);
+        }
+        case kind_t::ring:
+            return std::max(0.0, 1.0 - std::fabs(std::hypot(x - n_[0], y - n_[1]) - n_[2]) / std::max(n_[3], 1e-9));
+        case kind_t::cross: {
+            double best = 0.0;
+            for (const ray_t& ray : rays_) {
+                const double along = (x - n_[0]) * ray.cos + (y - n_[1]) * ray.sin;
+                const double across = -(x - n_[0]) * ray.sin + (y - n_[1]) * ray.cos;
+                const double fade = std::max(0.0, 1.0 - std::fabs(along) / std::max(n_[2], 1e-9));
+                best = std::max(best, fade * std::max(0.0, 1.0 - std::fabs(across) / std::max(n_[3] * fade, 1e-9)));
+            }
+            return best;
+        }
+        case kind_t::streak: {
+            const double along = std::max(0.0, 1.0 - std::fabs(x - n_[0]) / std::max(n_[2], 1e-9));
+            return along * std::max(0.0, 1.0 - std::fabs(y - n_[1]) / std::max(n_[3], 1e-9));
+        }
+        case kind_t::bolt: {
+            double best = 1e9;
+            for (const segment_t& s : segments_)
+                best = std::min(best, SegmentDistance(x, y, s.ax, s.ay, s.bx, s.by));
+            return std::max(0.0, 1.0 - best / std::max(n_[1], 1e-9));
+        }
+        case kind_t::smoke:
+            break;
+        }
+        double sum = 0.0;
+        for (const blob_t& b : blobs_) {
+            const double d = std::hypot(x - b.x, y - b.y) / b.size;
+            sum += d >= 1.0 ? 0.0 : (1.0 - d) * (1.0 - d);
+        }
+        return std::min(1.0, sum);
     }
-    if (has("cross")) {
-        const auto c = Numbers(layer.at("cross"), 4);
-        const double rays = has("rays") ? Number(layer.at("rays")) : 4.0;
-        double best = 0.0;
+
+private:
+    enum class kind_t { glow, ring, cross, streak, bolt, smoke };
+    struct ray_t {
+        double cos, sin;
+    };
+    struct segment_t {
+        double ax, ay, bx, by;
+    };
+    struct blob_t {
+        double x, y, size;
+    };
+    // Beyond these a recipe asks for more work than any picture needs.
+    static constexpr double kMostRays = 360;
+    static constexpr double kMostBlobs = 4096;
+
+    void ReadRays(double rays)
+    {
+        if (rays > kMostRays)
+            throw RecipeError("a cross has at most 360 rays");
         for (int i = 0; i < static_cast<int>(rays); ++i) {
             const double angle = 3.141592653589793 * i / rays;
-            const double along = (x - c[0]) * std::cos(angle) + (y - c[1]) * std::sin(angle);
-            const double across = -(x - c[0]) * std::sin(angle) + (y - c[1]) * std::cos(angle);
-            const double fade = std::max(0.0, 1.0 - std::fabs(along) / std::max(c[2], 1e-9));
-            best = std::max(best, fade * std::max(0.0, 1.0 - std::fabs(across) / std::max(c[3] * fade, 1e-9)));
+            rays_.push_back({std::cos(angle), std::sin(angle)});
         }
-        return best;
     }
-    if (has("streak")) {
-        const auto t = Numbers(layer.at("streak"), 4);
-        const double along = std::max(0.0, 1.0 - std::fabs(x - t[0]) / std::max(t[2], 1e-9));
-        return along * std::max(0.0, 1.0 - std::fabs(y - t[1]) / std::max(t[3], 1e-9));
-    }
-    if (has("bolt")) {
-        const auto b = Numbers(layer.at("bolt"), 2);
-        Random random(b[0]);
-        double best = 1e9, px = width / 2.0, py = 0.0;
+    void ReadBolt(double width, double height)
+    {
+        Random random(n_[0]);
+        double px = width / 2.0, py = 0.0;
         for (int i = 1; i <= 8; ++i) {
             const double nx = i == 8 ? width / 2.0 : width * (0.25 + 0.5 * random.Next());
             const double ny = height * i / 8.0;
-            best = std::min(best, SegmentDistance(x, y, px, py, nx, ny));
+            segments_.push_back({px, py, nx, ny});
             px = nx;
             py = ny;
         }
-        return std::max(0.0, 1.0 - best / std::max(b[1], 1e-9));
     }
-    const auto m = Numbers(layer.at("smoke"), 2);
-    Random random(m[0]);
-    double sum = 0.0;
-    for (int i = 0; i < static_cast<int>(m[1]); ++i) {
-        const double angle = random.Next() * 6.283185307179586, reach = random.Next() * 0.3;
-        const double bx = width * (0.5 + reach * std::cos(angle)), by = height * (0.5 + reach * std::sin(angle));
-        const double d = std::hypot(x - bx, y - by) / (std::min(width, height) * (0.15 + 0.1 * random.Next()));
-        sum += d >= 1.0 ? 0.0 : (1.0 - d) * (1.0 - d);
+    void ReadSmoke(double width, double height)
+    {
+        if (n_[1] > kMostBlobs)
+            throw RecipeError("a smoke has at most 4096 blobs");
+        Random random(n_[0]);
+        for (int i = 0; i < static_cast<int>(n_[1]); ++i) {
+            const double angle = random.Next() * 6.283185307179586, reach = random.Next() * 0.3;
+            const double bx = width * (0.5 + reach * std::cos(angle)), by = height * (0.5 + reach * std::sin(angle));
+            blobs_.push_back({bx, by, std::min(width, height) * (0.15 + 0.1 * random.Next())});
+        }
     }
-    return std::min(1.0, sum);
-}
+
+    kind_t kind_ = kind_t::glow;
+    std::vector<double> n_;
+    double power_ = 2.0;
+    std::vector<ray_t> rays_;
+    std::vector<segment_t> segments_;
+    std::vector<blob_t> blobs_;
+};
 
 bool IsShape(const Object& layer)
 {
@@ -272,10 +344,10 @@ bool IsShape(const Object& layer)
 void PaintShape(Picture& picture, const Object& layer)
 {
     const std::uint32_t colour = Colour(layer.at("colour"));
+    const shape_t shape(layer, picture.width, picture.height);
     for (std::uint32_t y = 0; y < picture.height; ++y)
         for (std::uint32_t x = 0; x < picture.width; ++x)
-            Blend(picture.argb[y * picture.width + x], colour,
-                  ShapeCoverage(layer, x + 0.5, y + 0.5, picture.width, picture.height));
+            Blend(picture.argb[y * picture.width + x], colour, shape.Coverage(x + 0.5, y + 0.5));
 }
 
 // Digits of three by five cells, rows top first, bit 2 the left cell.
@@ -408,6 +480,70 @@ void PaintCaption(Picture& picture, const Object& layer)
     }
 }
 
+// The plain layers read their recipe once, not once a pixel. A layer's colour is read where a
+// pixel first takes it, so that a shape that covers no pixel asks nothing of its colour.
+void PaintFill(Picture& picture, std::uint32_t colour) { std::fill(picture.argb.begin(), picture.argb.end(), colour); }
+
+void PaintGradient(Picture& picture, const Object& layer)
+{
+    const auto& ends = layer.at("gradient");
+    if (!ends.is<Array>() || ends.get<Array>().size() != 2)
+        throw RecipeError("a gradient has two colours");
+    const bool right = layer.count("direction") != 0 && layer.at("direction").is<std::string>() &&
+                       layer.at("direction").get<std::string>() == "right";
+    const std::uint32_t from = Colour(ends.get<Array>()[0]);
+    const std::uint32_t to = Colour(ends.get<Array>()[1]);
+    const double span = right ? picture.width - 1.0 : picture.height - 1.0;
+    for (std::uint32_t y = 0; y < picture.height; ++y)
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            const double t = span <= 0.0 ? 0.0 : (right ? x : y) / span;
+            picture.argb[y * picture.width + x] = Mix(from, to, t);
+        }
+}
+
+class lazy_colour_t {
+public:
+    explicit lazy_colour_t(const Object& layer) : layer_(layer) {}
+    std::uint32_t get()
+    {
+        if (!read_) {
+            colour_ = Colour(layer_.at("colour"));
+            read_ = true;
+        }
+        return colour_;
+    }
+
+private:
+    const Object& layer_;
+    bool read_ = false;
+    std::uint32_t colour_ = 0;
+};
+
+void PaintRect(Picture& picture, const std::vector<double>& r, const Object& layer)
+{
+    lazy_colour_t colour(layer);
+    for (std::uint32_t y = 0; y < picture.height; ++y)
+        for (std::uint32_t x = 0; x < picture.width; ++x)
+            if (x >= r[0] && x < r[0] + r[2] && y >= r[1] && y < r[1] + r[3])
+                Blend(picture.argb[y * picture.width + x], colour.get(), 1.0);
+}
+
+void PaintEllipse(Picture& picture, const std::vector<double>& e, const Object& layer)
+{
+    if (e[2] <= 0.0 || e[3] <= 0.0)
+        throw RecipeError("an ellipse needs positive radii");
+    const bool soft = layer.count("soft") != 0 && layer.at("soft").evaluate_as_boolean();
+    lazy_colour_t colour(layer);
+    for (std::uint32_t y = 0; y < picture.height; ++y)
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            const double dx = (x + 0.5 - e[0]) / e[2];
+            const double dy = (y + 0.5 - e[1]) / e[3];
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d <= 1.0)
+                Blend(picture.argb[y * picture.width + x], colour.get(), soft ? 1.0 - d : 1.0);
+        }
+}
+
 void PaintLayer(Picture& picture, const Object& layer)
 {
     const auto has = [&](const char* key) { return layer.count(key) != 0; };
@@ -425,40 +561,16 @@ void PaintLayer(Picture& picture, const Object& layer)
         return PaintNormalMap(picture, layer);
     if (has("cube"))
         return PaintCube(picture, layer);
-    for (std::uint32_t y = 0; y < picture.height; ++y) {
-        for (std::uint32_t x = 0; x < picture.width; ++x) {
-            std::uint32_t& pixel = picture.argb[y * picture.width + x];
-            if (has("fill")) {
-                pixel = Colour(layer.at("fill"));
-            } else if (has("gradient")) {
-                const auto& ends = layer.at("gradient");
-                if (!ends.is<Array>() || ends.get<Array>().size() != 2)
-                    throw RecipeError("a gradient has two colours");
-                const bool right = has("direction") && layer.at("direction").is<std::string>() &&
-                                   layer.at("direction").get<std::string>() == "right";
-                const double span = right ? picture.width - 1.0 : picture.height - 1.0;
-                const double t = span <= 0.0 ? 0.0 : (right ? x : y) / span;
-                pixel = Mix(Colour(ends.get<Array>()[0]), Colour(ends.get<Array>()[1]), t);
-            } else if (has("rect")) {
-                const auto r = Numbers(layer.at("rect"), 4);
-                if (x >= r[0] && x < r[0] + r[2] && y >= r[1] && y < r[1] + r[3])
-                    Blend(pixel, Colour(layer.at("colour")), 1.0);
-            } else if (has("ellipse")) {
-                const auto e = Numbers(layer.at("ellipse"), 4);
-                if (e[2] <= 0.0 || e[3] <= 0.0)
-                    throw RecipeError("an ellipse needs positive radii");
-                const double dx = (x + 0.5 - e[0]) / e[2];
-                const double dy = (y + 0.5 - e[1]) / e[3];
-                const double d = std::sqrt(dx * dx + dy * dy);
-                const bool soft = has("soft") && layer.at("soft").evaluate_as_boolean();
-                if (d <= 1.0)
-                    Blend(pixel, Colour(layer.at("colour")), soft ? 1.0 - d : 1.0);
-            } else {
-                throw RecipeError("a layer is fill, gradient, rect, ellipse, stone, normal_map, cube, glow, ring, cross, "
-                                 "streak, bolt, smoke, sheet, caption or font_text");
-            }
-        }
-    }
+    if (has("fill"))
+        return PaintFill(picture, Colour(layer.at("fill")));
+    if (has("gradient"))
+        return PaintGradient(picture, layer);
+    if (has("rect"))
+        return PaintRect(picture, Numbers(layer.at("rect"), 4), layer);
+    if (has("ellipse"))
+        return PaintEllipse(picture, Numbers(layer.at("ellipse"), 4), layer);
+    throw RecipeError("a layer is fill, gradient, rect, ellipse, stone, normal_map, cube, glow, ring, cross, "
+                      "streak, bolt, smoke, sheet, caption or font_text");
 }
 
 } // namespace
