@@ -13,6 +13,36 @@ endfunction()
 function(rothmel_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   rothmel_unity_batches(${target} ${ROTHMEL_UNITY_TESTS})
+  rothmel_test_paths(${target} paths "kSourceDir=${CMAKE_SOURCE_DIR}" "kBinaryDir=${CMAKE_BINARY_DIR}"
+                     "kFixtures=${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  get_target_property(precompiled ${target} PRECOMPILE_HEADERS)
+  if(precompiled)
+    # A precompiled header must come before anything else a source includes.
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/rothmel_test_paths.h)
+  else()
+    # Found through the include path, so that the compile line names no folder of the checkout.
+    target_compile_options(${target} PRIVATE -include rothmel_test_paths.h)
+  endif()
+endfunction()
+
+# rothmel_test_paths(TARGET PART NAME=PATH ...)
+# Defines the named paths of tests/rothmel_test_paths.h for one test program in a source the
+# build writes (TARGET_PART.cpp; generator expressions allowed), kept out of the unity batches:
+# only that small source names the checkout.
+function(rothmel_test_paths target part)
+  set(text "// Written by the build for ${target}.\n#include \"rothmel_test_paths.h\"\n")
+  foreach(pair IN LISTS ARGN)
+    string(FIND "${pair}" "=" split)
+    string(SUBSTRING "${pair}" 0 ${split} name)
+    math(EXPR start "${split} + 1")
+    string(SUBSTRING "${pair}" ${start} -1 value)
+    string(APPEND text "const char* const rothmel::test_paths::${name} = \"${value}\";\n")
+  endforeach()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_${part}.cpp)
+  file(GENERATE OUTPUT ${file} CONTENT "${text}")
+  set_source_files_properties(${file} PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON)
+  target_sources(${target} PRIVATE ${file})
 endfunction()
 
 # Test programs and area libraries compile as unity builds: most of a test file's compile time
@@ -142,10 +172,6 @@ function(rothmel_add_tests area)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${area} ${ARG_DEPENDS} GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(${target} PRIVATE
-    ROTHMEL_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
-    ROTHMEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    ROTHMEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
   rothmel_warnings(${target})
   rothmel_test_code(${target})
   if(NOT ARG_DISPLAY_SUITES)
