@@ -16,6 +16,9 @@ function(rothmel_test_code target)
   rothmel_test_paths(${target} paths "kSourceDir=${CMAKE_SOURCE_DIR}" "kBinaryDir=${CMAKE_BINARY_DIR}"
                      "kFixtures=${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # A test's failure names its file by __FILE__, relative to the checkout here: the objects of
+  # another checkout are then the same.
+  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
   get_target_property(precompiled ${target} PRECOMPILE_HEADERS)
   if(precompiled)
     # A precompiled header must come before anything else a source includes.
