@@ -1,6 +1,7 @@
 #include "effects/framework/billboard.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "base/debug_log.h"
@@ -17,6 +18,14 @@ PrimitiveDesc::PrimitiveDesc(const D3DXVECTOR3& position, const D3DXVECTOR2& siz
 }
 
 namespace {
+
+// Each byte divided by 255, as ColorToFloats gives it: the channels read a colour back every
+// frame, and a look-up costs less than the division.
+constexpr std::array<float, 256> kByteFractions = [] {
+    std::array<float, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<float>(i) / 255.0f;
+    return table;
+}();
 
 // A float channel value as a byte: times 255, truncated, kept within 0..255.
 std::uint32_t ChannelByte(float value)
@@ -47,10 +56,10 @@ bool Project(const EffectView& view, const D3DXVECTOR3& point, projected_point_t
 
 void ColorToFloats(std::uint32_t argb, float* rgba)
 {
-    rgba[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
-    rgba[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
-    rgba[2] = static_cast<float>(argb & 0xFF) / 255.0f;
-    rgba[3] = static_cast<float>(argb >> 24) / 255.0f;
+    rgba[0] = kByteFractions[(argb >> 16) & 0xFF];
+    rgba[1] = kByteFractions[(argb >> 8) & 0xFF];
+    rgba[2] = kByteFractions[argb & 0xFF];
+    rgba[3] = kByteFractions[argb >> 24];
 }
 
 std::uint32_t ColorToARGB(const float* rgba)
@@ -106,8 +115,6 @@ CBillboard::~CBillboard()
 void* CBillboard::operator new(std::size_t bytes) { return AllocateParticleBlock(bytes); }
 void CBillboard::operator delete(void* block, std::size_t bytes) { FreeParticleBlock(block, bytes); }
 
-bool CBillboard::Registered() const { return (Flags & kTaskRegistered) != 0; }
-bool CBillboard::Started() const { return (Flags & kTaskStarted) != 0; }
 
 MotionChannel& CBillboard::SetChannel(channel_t channel, MotionFunction motion, EaseFunction ease,
                                       const std::array<float, 4>& a, const std::array<float, 4>& b)
@@ -117,6 +124,7 @@ MotionChannel& CBillboard::SetChannel(channel_t channel, MotionFunction motion, 
     slot.ease.function = ease;
     slot.a = a;
     slot.b = b;
+    AnimatedChannels |= static_cast<std::uint8_t>(1u << channel);
     return slot;
 }
 
@@ -124,7 +132,7 @@ bool CBillboard::RunChannel(channel_t channel)
 {
     const MotionChannel& c = Channels[channel];
     const auto run = [&](float* out, const float* start) {
-        return c.motion(out, start, Elapsed, Lifetime, c.ease, c.a.data(), c.b.data());
+        return RunAnimator(c.motion, out, start, Elapsed, Lifetime, c.ease, c.a.data(), c.b.data());
     };
     switch (channel) {
     case kChannelPosition: return run(&Position.x, &StartDesc.position.x);
@@ -146,9 +154,11 @@ bool CBillboard::RunChannel(channel_t channel)
         return result;
     }
     case kChannelAlpha: {
-        float out = static_cast<float>(Color >> 24) / 255.0f;
-        const bool result = run(&out, &StartAlpha);
-        Color = (Color & 0x00FFFFFFu) | ChannelByte(out) << 24;
+        // As wide as the widest animator: one of the others given to this channel writes into
+        // the spare floats, not past the value.
+        float out[4] = {kByteFractions[Color >> 24]};
+        const bool result = run(out, &StartAlpha);
+        Color = (Color & 0x00FFFFFFu) | ChannelByte(out[0]) << 24;
         return result;
     }
     case kChannelUV: return run(UVRect, StartDesc.uv.data());
@@ -160,13 +170,15 @@ bool CBillboard::Update(double)
 {
     // An unanimated channel writes nothing and keeps lingering, so it is not run at all.
     if (Elapsed < Lifetime) {
-        for (std::uint32_t i = 0; i < kChannelCount; ++i)
-            if (Channels[i].motion != NoMotion) RunChannel(static_cast<channel_t>(i));
+        for (std::uint32_t bits = AnimatedChannels; bits != 0; bits &= bits - 1) {
+            const auto channel = static_cast<channel_t>(std::countr_zero(bits));
+            if (Channels[channel].motion != NoMotion) RunChannel(channel);
+        }
         return true;
     }
     if ((LingerChannels & 0xFE) == 0) return false;
-    for (std::uint32_t i = 0; i < kChannelCount; ++i) {
-        const auto channel = static_cast<channel_t>(i);
+    for (std::uint32_t bits = AnimatedChannels; bits != 0; bits &= bits - 1) {
+        const auto channel = static_cast<channel_t>(std::countr_zero(bits));
         const std::uint8_t bit = LingerBit(channel);
         if ((LingerChannels & bit) == 0 || Channels[channel].motion == NoMotion) continue;
         if (!RunChannel(channel)) LingerChannels &= static_cast<std::uint8_t>(~bit);
@@ -188,7 +200,6 @@ std::array<float, 4> CBillboard::TextureRect() const
     return rect;
 }
 
-std::uint32_t CBillboard::DrawColor() const { return RenderType == 6 ? PremultiplyAlpha(Color) : Color; }
 
 int CBillboard::BuildVertices(void* out) const
 {
@@ -208,22 +219,28 @@ int CBillboard::BuildVertices(void* out) const
 int CBillboard::WriteScreenQuad(void* out, const projected_point_t& anchor, const float (&edges)[4],
                                 std::uint32_t colour, std::uint32_t specular) const
 {
-    const float corners[4][2] = {{edges[0], edges[2]}, {edges[1], edges[2]}, {edges[0], edges[3]}, {edges[1], edges[3]}};
     const std::array<float, 4> uv = TextureRect();
-    const float us[4] = {uv[0], uv[2], uv[0], uv[2]};
-    const float vs[4] = {uv[1], uv[1], uv[3], uv[3]};
-    const bool turned = Rotation != 0.0f;
-    const float c = turned ? std::cos(Rotation) : 1.0f, s = turned ? std::sin(Rotation) : 0.0f;
     auto* vertices = static_cast<EffectScreenVertex*>(out);
-    for (int i = 0; i < 4; ++i) {
-        float dx = corners[i][0], dy = corners[i][1];
-        if (turned) {
-            const float rx = dx * c - dy * s;
-            dy = dx * s + dy * c;
-            dx = rx;
-        }
-        vertices[i] = {anchor.x + dx, anchor.y + dy, anchor.z, anchor.rhw, colour, specular, us[i], vs[i]};
+    const auto put = [&](EffectScreenVertex& v, float dx, float dy, float u, float tv) {
+        v = {anchor.x + dx, anchor.y + dy, anchor.z, anchor.rhw, colour, specular, u, tv};
+    };
+    // Written out corner by corner, the unturned case apart: the vertices are stored straight from
+    // registers, with no corner tables to go through memory.
+    if (Rotation == 0.0f) {
+        put(vertices[0], edges[0], edges[2], uv[0], uv[1]);
+        put(vertices[1], edges[1], edges[2], uv[2], uv[1]);
+        put(vertices[2], edges[0], edges[3], uv[0], uv[3]);
+        put(vertices[3], edges[1], edges[3], uv[2], uv[3]);
+        return 4;
     }
+    const float c = std::cos(Rotation), s = std::sin(Rotation);
+    const auto turned = [&](EffectScreenVertex& v, float dx, float dy, float u, float tv) {
+        put(v, dx * c - dy * s, dx * s + dy * c, u, tv);
+    };
+    turned(vertices[0], edges[0], edges[2], uv[0], uv[1]);
+    turned(vertices[1], edges[1], edges[2], uv[2], uv[1]);
+    turned(vertices[2], edges[0], edges[3], uv[0], uv[3]);
+    turned(vertices[3], edges[1], edges[3], uv[2], uv[3]);
     return 4;
 }
 

@@ -115,10 +115,18 @@ CTriangle::CTriangle(const PrimitiveDesc& desc, double lifetime, std::int32_t re
 int CTriangle::BuildVertices(void* out) const
 {
     const EffectView& view = EffectView::Instance();
-    const D3DXMATRIX toClip = Moved(OrientationMatrix(Rotation, OrientMode, Axis), Position) * view.ViewProjection;
+    const D3DXMATRIX turn = OrientationMatrix(Rotation, OrientMode, Axis);
+    const D3DXMATRIX& m = view.ViewProjection;
+    // Each corner turned and moved, then taken through the view: three points through its
+    // matrix cost less than the product of the particle's matrix with it.
     D3DXVECTOR4 clip[3];
     for (int i = 0; i < 3; ++i) {
-        D3DXVec3Transform(&clip[i], &Corners[i], &toClip);
+        const D3DXVECTOR3& c = Corners[i];
+        const float x = c.x * turn._11 + c.y * turn._21 + c.z * turn._31 + Position.x;
+        const float y = c.x * turn._12 + c.y * turn._22 + c.z * turn._32 + Position.y;
+        const float z = c.x * turn._13 + c.y * turn._23 + c.z * turn._33 + Position.z;
+        clip[i] = {x * m._11 + y * m._21 + z * m._31 + m._41, x * m._12 + y * m._22 + z * m._32 + m._42,
+                   x * m._13 + y * m._23 + z * m._33 + m._43, x * m._14 + y * m._24 + z * m._34 + m._44};
         if (!(clip[i].w > 0.0f)) return 0;
     }
     const std::array<float, 4> uv = TextureRect();
