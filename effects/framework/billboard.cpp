@@ -38,11 +38,7 @@ std::uint32_t ChannelByte(float value)
 // ProjectPoint under a view the caller already holds.
 bool Project(const EffectView& view, const D3DXVECTOR3& point, projected_point_t& out)
 {
-    const D3DXMATRIX& m = view.ViewProjection;
-    const D3DXVECTOR4 clip(point.x * m._11 + point.y * m._21 + point.z * m._31 + m._41,
-                           point.x * m._12 + point.y * m._22 + point.z * m._32 + m._42,
-                           point.x * m._13 + point.y * m._23 + point.z * m._33 + m._43,
-                           point.x * m._14 + point.y * m._24 + point.z * m._34 + m._44);
+    const D3DXVECTOR4 clip = ClipPoint(view, point.x, point.y, point.z);
     if (!(clip.w > 0.0f)) return false;
     out.w = clip.w;
     out.rhw = 1.0f / clip.w;

@@ -141,7 +141,6 @@ int CTriangle::BuildVertices(void* out) const
     const axis_turn_t turn = OrientMode == kOrientSpin && Rotation != 0.0f
                                  ? SpinTurn(Axis, Rotation)
                                  : TurnOf(OrientationMatrix(Rotation, OrientMode, Axis));
-    const D3DXMATRIX& m = view.ViewProjection;
     // Each corner turned and moved, then taken through the view: three points through its
     // matrix cost less than the product of the particle's matrix with it.
     D3DXVECTOR4 clip[3];
@@ -150,8 +149,7 @@ int CTriangle::BuildVertices(void* out) const
         const float x = c.x * turn.m[0][0] + c.y * turn.m[1][0] + c.z * turn.m[2][0] + Position.x;
         const float y = c.x * turn.m[0][1] + c.y * turn.m[1][1] + c.z * turn.m[2][1] + Position.y;
         const float z = c.x * turn.m[0][2] + c.y * turn.m[1][2] + c.z * turn.m[2][2] + Position.z;
-        clip[i] = {x * m._11 + y * m._21 + z * m._31 + m._41, x * m._12 + y * m._22 + z * m._32 + m._42,
-                   x * m._13 + y * m._23 + z * m._33 + m._43, x * m._14 + y * m._24 + z * m._34 + m._44};
+        clip[i] = ClipPoint(view, x, y, z);
         if (!(clip[i].w > 0.0f)) return 0;
     }
     const std::array<float, 4> uv = TextureRect();
