@@ -154,7 +154,7 @@ bool CVertexMgr::Update(double dt)
     return LiveCount() != 0;
 }
 
-void CVertexMgr::StartBatch(const CBillboard& particle, std::size_t slot)
+inline void CVertexMgr::StartBatch(const CBillboard& particle, std::size_t slot)
 {
     batchTexture_ = particle.Texture;
     batchDepth_ = particle.DepthTest;
@@ -162,7 +162,7 @@ void CVertexMgr::StartBatch(const CBillboard& particle, std::size_t slot)
     batchStride_ = formats_[slot].stride;
 }
 
-bool CVertexMgr::FitsBatch(const CBillboard& particle, std::size_t slot) const
+inline bool CVertexMgr::FitsBatch(const CBillboard& particle, std::size_t slot) const
 {
     return particle.Texture == batchTexture_ && particle.DepthTest == batchDepth_ && formats_[slot].fvf == batchFvf_ &&
            Batch().count + 4 <= kBatchVertexLimit;
