@@ -104,7 +104,8 @@ public:
     // Left, top, right, bottom in the particle's own x-y plane.
     virtual void GetScreenRect(float* out) const;
 
-    // Sets a channel's animator, easing and parameter blocks.
+    // Sets a channel's animator, easing and parameter blocks, and marks the channel in
+    // AnimatedChannels: a channel's animator is given through here, not by writing Channels.
     MotionChannel& SetChannel(channel_t channel, MotionFunction motion, EaseFunction ease,
                               const std::array<float, 4>& a = {}, const std::array<float, 4>& b = {});
 
