@@ -8,20 +8,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-template <int Width>
-bool Lerp(float* out, const float* start, float k, const float* a)
-{
-    for (int i = 0; i < Width; ++i) out[i] = start[i] + (a[i] - start[i]) * k;
-    return true;
-}
-
-template <int Width>
-bool Drift(float* out, const float* start, float k, const float* a)
-{
-    for (int i = 0; i < Width; ++i) out[i] = start[i] + k * a[i];
-    return true;
-}
-
 float Fraction(double elapsed, double lifetime) { return static_cast<float>(elapsed / lifetime); }
 
 // The point of the rush-and-settle path at T, with the wobble time it runs on.
@@ -42,42 +28,10 @@ void RushSettle3(float* out, const float* start, const float* a, const float* b,
 
 bool NoMotion(float*, const float*, double, double, const channel_easing_t&, const float*, const float*) { return true; }
 
-bool AnimLerp1(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
-               const float* a, const float*)
-{
-    return Lerp<1>(out, start, ease(elapsed / lifetime), a);
-}
 
-bool AnimDrift1(float* out, const float* start, double elapsed, double, const channel_easing_t& ease, const float* a,
-                const float*)
-{
-    return Drift<1>(out, start, ease(elapsed), a);
-}
 
-bool AnimEnvelope1(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
-                   const float* a, const float* b)
-{
-    const double t = elapsed / lifetime;
-    double u = 1.0;
-    if (t < a[0])
-        u = t / a[0];
-    else if (t >= b[0])
-        u = (1.0 - t) / (1.0 - b[0]);
-    out[0] = start[0] * ease(u);
-    return true;
-}
 
-bool AnimLerp2(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
-               const float* a, const float*)
-{
-    return Lerp<2>(out, start, ease(elapsed / lifetime), a);
-}
 
-bool AnimLerp3(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
-               const float* a, const float*)
-{
-    return Lerp<3>(out, start, ease(elapsed / lifetime), a);
-}
 
 bool AnimBallistic3(float* out, const float* start, double elapsed, double, const channel_easing_t& ease,
                     const float* a, const float* b)
@@ -87,17 +41,7 @@ bool AnimBallistic3(float* out, const float* start, double elapsed, double, cons
     return true;
 }
 
-bool AnimLerp4(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
-               const float* a, const float*)
-{
-    return Lerp<4>(out, start, ease(elapsed / lifetime), a);
-}
 
-bool AnimDrift3(float* out, const float* start, double elapsed, double, const channel_easing_t& ease, const float* a,
-                const float*)
-{
-    return Drift<3>(out, start, ease(elapsed), a);
-}
 
 bool AnimArc3(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t&,
               const float* a, const float* b)
@@ -119,14 +63,9 @@ bool AnimArc3(float* out, const float* start, double elapsed, double lifetime, c
 bool AnimLerp4B(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
                 const float* a, const float*)
 {
-    return Lerp<4>(out, start, ease(elapsed / lifetime), a);
+    return animator_detail::Lerp<4>(out, start, ease(elapsed / lifetime), a);
 }
 
-bool AnimDrift4(float* out, const float* start, double elapsed, double, const channel_easing_t& ease, const float* a,
-                const float*)
-{
-    return Drift<4>(out, start, ease(elapsed), a);
-}
 
 bool AnimHop3(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
               const float* a, const float*)
@@ -194,9 +133,9 @@ bool AnimRushSettle2(float* out, const float* start, double elapsed, double life
                      const float* a, const float* b)
 {
     const float t = Fraction(elapsed, lifetime);
-    if (t >= 0.6f) return Lerp<2>(out, start, 0.0f, a);
+    if (t >= 0.6f) return animator_detail::Lerp<2>(out, start, 0.0f, a);
     const float k = t < 0.15f ? std::fabs(std::sin(b[0])) : std::fabs(std::sin(b[0] + b[1] * (t - 0.15f) / 0.45f));
-    return Lerp<2>(out, start, k, a);
+    return animator_detail::Lerp<2>(out, start, k, a);
 }
 
 bool AnimRushSettle2B(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t&,
@@ -204,7 +143,7 @@ bool AnimRushSettle2B(float* out, const float* start, double elapsed, double lif
 {
     const float t = Fraction(elapsed, lifetime);
     const float k = t < 0.25f ? std::fabs(std::sin(b[0])) : std::fabs(std::sin(b[0] + b[1] * (t - 0.25f) / 0.75f));
-    return Lerp<2>(out, start, k, a);
+    return animator_detail::Lerp<2>(out, start, k, a);
 }
 
 bool AnimCurve3(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
@@ -220,7 +159,7 @@ bool AnimLerp2Early(float* out, const float* start, double elapsed, double lifet
 {
     const double span = lifetime * b[0];
     const float e = span > 0.0 ? ease(elapsed / span) : 1.0f;
-    return Lerp<2>(out, start, std::min(1.0f, e), a);
+    return animator_detail::Lerp<2>(out, start, std::min(1.0f, e), a);
 }
 
 bool OrbitMotion(float* out, const float* start, double elapsed, double lifetime, const channel_easing_t& ease,
@@ -254,5 +193,5 @@ bool AnimLerp1Early(float* out, const float* start, double elapsed, double lifet
 {
     const double span = lifetime * static_cast<double>(b[0]);
     const float e = span > 0.0 ? ease(elapsed / span) : 1.0f;
-    return Lerp<1>(out, start, std::min(1.0f, e), a);
+    return animator_detail::Lerp<1>(out, start, std::min(1.0f, e), a);
 }

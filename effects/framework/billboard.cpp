@@ -1,6 +1,7 @@
 #include "effects/framework/billboard.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "base/debug_log.h"
@@ -18,6 +19,14 @@ PrimitiveDesc::PrimitiveDesc(const D3DXVECTOR3& position, const D3DXVECTOR2& siz
 
 namespace {
 
+// Each byte divided by 255, as ColorToFloats gives it: the channels read a colour back every
+// frame, and a look-up costs less than the division.
+constexpr std::array<float, 256> kByteFractions = [] {
+    std::array<float, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<float>(i) / 255.0f;
+    return table;
+}();
+
 // A float channel value as a byte: times 255, truncated, kept within 0..255.
 std::uint32_t ChannelByte(float value)
 {
@@ -29,11 +38,7 @@ std::uint32_t ChannelByte(float value)
 // ProjectPoint under a view the caller already holds.
 bool Project(const EffectView& view, const D3DXVECTOR3& point, projected_point_t& out)
 {
-    const D3DXMATRIX& m = view.ViewProjection;
-    const D3DXVECTOR4 clip(point.x * m._11 + point.y * m._21 + point.z * m._31 + m._41,
-                           point.x * m._12 + point.y * m._22 + point.z * m._32 + m._42,
-                           point.x * m._13 + point.y * m._23 + point.z * m._33 + m._43,
-                           point.x * m._14 + point.y * m._24 + point.z * m._34 + m._44);
+    const D3DXVECTOR4 clip = ClipPoint(view, point.x, point.y, point.z);
     if (!(clip.w > 0.0f)) return false;
     out.w = clip.w;
     out.rhw = 1.0f / clip.w;
@@ -47,10 +52,10 @@ bool Project(const EffectView& view, const D3DXVECTOR3& point, projected_point_t
 
 void ColorToFloats(std::uint32_t argb, float* rgba)
 {
-    rgba[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
-    rgba[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
-    rgba[2] = static_cast<float>(argb & 0xFF) / 255.0f;
-    rgba[3] = static_cast<float>(argb >> 24) / 255.0f;
+    rgba[0] = kByteFractions[(argb >> 16) & 0xFF];
+    rgba[1] = kByteFractions[(argb >> 8) & 0xFF];
+    rgba[2] = kByteFractions[argb & 0xFF];
+    rgba[3] = kByteFractions[argb >> 24];
 }
 
 std::uint32_t ColorToARGB(const float* rgba)
@@ -106,8 +111,6 @@ CBillboard::~CBillboard()
 void* CBillboard::operator new(std::size_t bytes) { return AllocateParticleBlock(bytes); }
 void CBillboard::operator delete(void* block, std::size_t bytes) { FreeParticleBlock(block, bytes); }
 
-bool CBillboard::Registered() const { return (Flags & kTaskRegistered) != 0; }
-bool CBillboard::Started() const { return (Flags & kTaskStarted) != 0; }
 
 MotionChannel& CBillboard::SetChannel(channel_t channel, MotionFunction motion, EaseFunction ease,
                                       const std::array<float, 4>& a, const std::array<float, 4>& b)
@@ -117,69 +120,84 @@ MotionChannel& CBillboard::SetChannel(channel_t channel, MotionFunction motion, 
     slot.ease.function = ease;
     slot.a = a;
     slot.b = b;
+    AnimatedChannels |= static_cast<std::uint8_t>(1u << channel);
     return slot;
 }
 
-bool CBillboard::RunChannel(channel_t channel)
+inline bool CBillboard::RunChannel(channel_t channel)
 {
-    const MotionChannel& c = Channels[channel];
-    const auto run = [&](float* out, const float* start) {
-        return c.motion(out, start, Elapsed, Lifetime, c.ease, c.a.data(), c.b.data());
-    };
+    // The channel's value and start value: the colour's, the alpha's, the size's and the pivot's
+    // as copies as wide as the widest animator, written back after the one call of the animator.
+    float value[4] = {};
+    float startCopy[4] = {};
+    float* out = value;
+    const float* start = startCopy;
     switch (channel) {
-    case kChannelPosition: return run(&Position.x, &StartDesc.position.x);
-    case kChannelSize: {
-        const float start[2] = {StartDesc.width, StartDesc.height};
-        return run(Size, start);
-    }
-    case kChannelPivot: {
-        const float start[2] = {StartDesc.pivotX, StartDesc.pivotY};
-        return run(Pivot, start);
-    }
-    case kChannelRotation: return run(&Rotation, &StartDesc.rotation);
-    case kChannelColor: {
-        float start[4], out[4];
-        ColorToFloats(StartDesc.colour, start);
-        ColorToFloats(Color, out);
-        const bool result = run(out, start);
-        Color = ColorToARGB(out);
-        return result;
-    }
-    case kChannelAlpha: {
-        float out = static_cast<float>(Color >> 24) / 255.0f;
-        const bool result = run(&out, &StartAlpha);
-        Color = (Color & 0x00FFFFFFu) | ChannelByte(out) << 24;
-        return result;
-    }
-    case kChannelUV: return run(UVRect, StartDesc.uv.data());
+    case kChannelPosition:
+        out = &Position.x;
+        start = &StartDesc.position.x;
+        break;
+    case kChannelSize:
+        out = Size;
+        startCopy[0] = StartDesc.width;
+        startCopy[1] = StartDesc.height;
+        break;
+    case kChannelPivot:
+        out = Pivot;
+        startCopy[0] = StartDesc.pivotX;
+        startCopy[1] = StartDesc.pivotY;
+        break;
+    case kChannelRotation:
+        out = &Rotation;
+        start = &StartDesc.rotation;
+        break;
+    case kChannelColor:
+        ColorToFloats(StartDesc.colour, startCopy);
+        ColorToFloats(Color, value);
+        break;
+    case kChannelAlpha:
+        value[0] = kByteFractions[Color >> 24];
+        start = &StartAlpha;
+        break;
+    case kChannelUV:
+        out = UVRect;
+        start = StartDesc.uv.data();
+        break;
     default: return false;
     }
+    const MotionChannel& c = Channels[channel];
+    const bool result = RunAnimator(c.motion, out, start, Elapsed, Lifetime, c.ease, c.a.data(), c.b.data());
+    if (channel == kChannelColor) Color = ColorToARGB(value);
+    if (channel == kChannelAlpha) Color = (Color & 0x00FFFFFFu) | ChannelByte(value[0]) << 24;
+    return result;
 }
 
 bool CBillboard::Update(double)
 {
-    // An unanimated channel writes nothing and keeps lingering, so it is not run at all.
-    if (Elapsed < Lifetime) {
-        for (std::uint32_t i = 0; i < kChannelCount; ++i)
-            if (Channels[i].motion != NoMotion) RunChannel(static_cast<channel_t>(i));
-        return true;
-    }
-    if ((LingerChannels & 0xFE) == 0) return false;
-    for (std::uint32_t i = 0; i < kChannelCount; ++i) {
-        const auto channel = static_cast<channel_t>(i);
+    // An unanimated channel writes nothing and keeps lingering, so it is not run at all. After
+    // the lifetime only the lingering channels run, each until its animator reports the end.
+    const bool living = Elapsed < Lifetime;
+    if (!living && (LingerChannels & 0xFE) == 0) return false;
+    for (std::uint32_t bits = AnimatedChannels; bits != 0; bits &= bits - 1) {
+        const auto channel = static_cast<channel_t>(std::countr_zero(bits));
         const std::uint8_t bit = LingerBit(channel);
-        if ((LingerChannels & bit) == 0 || Channels[channel].motion == NoMotion) continue;
-        if (!RunChannel(channel)) LingerChannels &= static_cast<std::uint8_t>(~bit);
+        if (Channels[channel].motion == NoMotion || (!living && (LingerChannels & bit) == 0)) continue;
+        if (!RunChannel(channel) && !living) LingerChannels &= static_cast<std::uint8_t>(~bit);
     }
-    return (LingerChannels & 0xFE) != 0;
+    return living || (LingerChannels & 0xFE) != 0;
 }
 
-std::array<float, 4> CBillboard::TextureRect() const
+namespace {
+
+// The bodies of TextureRect and WriteScreenQuad, which a billboard's own vertices inline: a
+// call for each, with its results through memory, cost as much as the work.
+std::array<float, 4> BillboardTextureRect(const CBillboard& p)
 {
-    std::array<float, 4> rect{UVRect[0], UVRect[1], UVRect[2], UVRect[3]};
-    if (Texture != nullptr && Texture->surfaceWidth != 0 && Texture->surfaceHeight != 0) {
-        const float su = static_cast<float>(Texture->imageWidth) / static_cast<float>(Texture->surfaceWidth);
-        const float sv = static_cast<float>(Texture->imageHeight) / static_cast<float>(Texture->surfaceHeight);
+    std::array<float, 4> rect{p.UVRect[0], p.UVRect[1], p.UVRect[2], p.UVRect[3]};
+    const D3DTexture* texture = p.Texture;
+    if (texture != nullptr && texture->surfaceWidth != 0 && texture->surfaceHeight != 0) {
+        const float su = static_cast<float>(texture->imageWidth) / static_cast<float>(texture->surfaceWidth);
+        const float sv = static_cast<float>(texture->imageHeight) / static_cast<float>(texture->surfaceHeight);
         rect[0] *= su;
         rect[2] *= su;
         rect[1] *= sv;
@@ -188,7 +206,37 @@ std::array<float, 4> CBillboard::TextureRect() const
     return rect;
 }
 
-std::uint32_t CBillboard::DrawColor() const { return RenderType == 6 ? PremultiplyAlpha(Color) : Color; }
+int WriteBillboardQuad(const CBillboard& p, void* out, const projected_point_t& anchor, const float (&edges)[4],
+                       std::uint32_t colour, std::uint32_t specular)
+{
+    const std::array<float, 4> uv = BillboardTextureRect(p);
+    auto* vertices = static_cast<EffectScreenVertex*>(out);
+    const auto put = [&](EffectScreenVertex& v, float dx, float dy, float u, float tv) {
+        v = {anchor.x + dx, anchor.y + dy, anchor.z, anchor.rhw, colour, specular, u, tv};
+    };
+    // Written out corner by corner, the unturned case apart: the vertices are stored straight from
+    // registers, with no corner tables to go through memory.
+    if (p.Rotation == 0.0f) {
+        put(vertices[0], edges[0], edges[2], uv[0], uv[1]);
+        put(vertices[1], edges[1], edges[2], uv[2], uv[1]);
+        put(vertices[2], edges[0], edges[3], uv[0], uv[3]);
+        put(vertices[3], edges[1], edges[3], uv[2], uv[3]);
+        return 4;
+    }
+    const float c = std::cos(p.Rotation), s = std::sin(p.Rotation);
+    const auto turned = [&](EffectScreenVertex& v, float dx, float dy, float u, float tv) {
+        put(v, dx * c - dy * s, dx * s + dy * c, u, tv);
+    };
+    turned(vertices[0], edges[0], edges[2], uv[0], uv[1]);
+    turned(vertices[1], edges[1], edges[2], uv[2], uv[1]);
+    turned(vertices[2], edges[0], edges[3], uv[0], uv[3]);
+    turned(vertices[3], edges[1], edges[3], uv[2], uv[3]);
+    return 4;
+}
+
+}  // namespace
+
+std::array<float, 4> CBillboard::TextureRect() const { return BillboardTextureRect(*this); }
 
 int CBillboard::BuildVertices(void* out) const
 {
@@ -202,29 +250,13 @@ int CBillboard::BuildVertices(void* out) const
     const float hh = scale * Size[1] * p.rhw;
     const float edges[4] = {-(Pivot[0] + 1.0f) * hw, (1.0f - Pivot[0]) * hw, -(Pivot[1] + 1.0f) * hh,
                             (1.0f - Pivot[1]) * hh};
-    return WriteScreenQuad(out, p, edges, colour, specular);
+    return WriteBillboardQuad(*this, out, p, edges, colour, specular);
 }
 
 int CBillboard::WriteScreenQuad(void* out, const projected_point_t& anchor, const float (&edges)[4],
                                 std::uint32_t colour, std::uint32_t specular) const
 {
-    const float corners[4][2] = {{edges[0], edges[2]}, {edges[1], edges[2]}, {edges[0], edges[3]}, {edges[1], edges[3]}};
-    const std::array<float, 4> uv = TextureRect();
-    const float us[4] = {uv[0], uv[2], uv[0], uv[2]};
-    const float vs[4] = {uv[1], uv[1], uv[3], uv[3]};
-    const bool turned = Rotation != 0.0f;
-    const float c = turned ? std::cos(Rotation) : 1.0f, s = turned ? std::sin(Rotation) : 0.0f;
-    auto* vertices = static_cast<EffectScreenVertex*>(out);
-    for (int i = 0; i < 4; ++i) {
-        float dx = corners[i][0], dy = corners[i][1];
-        if (turned) {
-            const float rx = dx * c - dy * s;
-            dy = dx * s + dy * c;
-            dx = rx;
-        }
-        vertices[i] = {anchor.x + dx, anchor.y + dy, anchor.z, anchor.rhw, colour, specular, us[i], vs[i]};
-    }
-    return 4;
+    return WriteBillboardQuad(*this, out, anchor, edges, colour, specular);
 }
 
 bool CBillboard::DrawStrip(const void* vertices, std::uint32_t primitives, D3DPRIMITIVETYPE type) const

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "effects/framework/animators.h"
+#include "effects/framework/effect_task.h"
 #include "platform/gfx/d3dx_math.h"
 
 class D3DTexture;
@@ -76,6 +77,9 @@ enum channel_t : std::uint32_t {
 // The bit of LingerChannels that keeps a channel running after the lifetime (bits 1 to 7).
 constexpr std::uint8_t LingerBit(channel_t channel) { return static_cast<std::uint8_t>(1u << (channel + 1)); }
 
+// Each colour byte times alpha / 255.
+std::uint32_t PremultiplyAlpha(std::uint32_t argb);
+
 class CBillboard {
 public:
     CBillboard(const PrimitiveDesc& desc, double lifetime, std::int32_t renderType);
@@ -100,12 +104,13 @@ public:
     // Left, top, right, bottom in the particle's own x-y plane.
     virtual void GetScreenRect(float* out) const;
 
-    // Sets a channel's animator, easing and parameter blocks.
+    // Sets a channel's animator, easing and parameter blocks, and marks the channel in
+    // AnimatedChannels: a channel's animator is given through here, not by writing Channels.
     MotionChannel& SetChannel(channel_t channel, MotionFunction motion, EaseFunction ease,
                               const std::array<float, 4>& a = {}, const std::array<float, 4>& b = {});
 
-    bool Registered() const;
-    bool Started() const;
+    bool Registered() const { return (Flags & kTaskRegistered) != 0; }
+    bool Started() const { return (Flags & kTaskStarted) != 0; }
 
     // What a frame's update and draw read comes first, in the particle's first two cache lines;
     // the start values and the channels, which only the update reads, follow.
@@ -127,6 +132,9 @@ public:
     float UVRect[4];
     bool DepthTest = true;
     std::uint8_t LingerChannels = 0;
+    // A bit for each channel SetChannel gave an animator (bit 0 the position): an update runs
+    // those alone and leaves the others' memory untouched.
+    std::uint8_t AnimatedChannels = 0;
     PrimitiveDesc StartDesc;
     std::array<MotionChannel, kChannelCount> Channels;
 
@@ -134,7 +142,7 @@ protected:
     // The texture coordinates with the image's share of its texture applied.
     std::array<float, 4> TextureRect() const;
     // The colour as drawn: premultiplied for render type 6.
-    std::uint32_t DrawColor() const;
+    std::uint32_t DrawColor() const { return RenderType == 6 ? PremultiplyAlpha(Color) : Color; }
     // Writes a screen quad about an anchor: corner offsets left, right, top, bottom in pixels,
     // turned by the rotation; returns 4.
     int WriteScreenQuad(void* out, const projected_point_t& anchor, const float (&edges)[4], std::uint32_t colour,
@@ -150,8 +158,6 @@ private:
 std::uint32_t ColorToARGB(const float* rgba);
 // ARGB to red, green, blue, alpha floats, each byte / 255.
 void ColorToFloats(std::uint32_t argb, float* rgba);
-// Each colour byte times alpha / 255.
-std::uint32_t PremultiplyAlpha(std::uint32_t argb);
 // The screen point of a world point under the effect view; false when it lies on or behind
 // the camera plane (w <= 0).
 bool ProjectPoint(const D3DXVECTOR3& point, projected_point_t& out);

@@ -250,6 +250,9 @@ void C3DModel::Shatter(std::u16string_view texture, std::int32_t renderType, con
         centre += positions[n];
     }
     centre = centre / static_cast<float>(positions.size());
+    // The pieces share one texture: it is looked up with the first, each piece taking a reference.
+    D3DTexture* shared = nullptr;
+    bool lookedUp = false;
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const std::uint16_t corner[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
         if (std::any_of(std::begin(corner), std::end(corner), [&](std::uint16_t i) { return i >= positions.size(); }))
@@ -261,7 +264,15 @@ void C3DModel::Shatter(std::u16string_view texture, std::int32_t renderType, con
         auto* piece = new CTriangle(PrimitiveDesc(middle, D3DXVECTOR2(1.0f, 1.0f), 0xFFFFFFFFu), lifetime, renderType);
         piece->OrientMode = kOrientSpin;
         piece->Axis = axis;
-        if (RegisterTexturedPrimitive(texture, piece) == nullptr) continue;
+        if (RegisterPrimitive(piece) == nullptr) continue;
+        if (!lookedUp) {
+            LoadEffectTexture(shared, texture);
+            lookedUp = true;
+        }
+        if (shared != nullptr) {
+            shared->AddRef();
+            piece->Texture = shared;
+        }
         for (int c = 0; c < 3; ++c) {
             piece->Corners[c] = positions[corner[c]] - middle;
             piece->CornerUV[c][0] = uvs[corner[c]].x;
@@ -276,6 +287,7 @@ void C3DModel::Shatter(std::u16string_view texture, std::int32_t renderType, con
         piece->SetChannel(kChannelRotation, AnimDrift1, EaseLinear, {spin});
         piece->SetChannel(kChannelAlpha, AnimEnvelope1, EaseLinear, {0.0f}, {0.7f});
     }
+    if (shared != nullptr) shared->Release();
 }
 
 // --- CEffectModel ---------------------------------------------------------------------------------
@@ -304,7 +316,7 @@ bool CEffectModel::Update(double)
     if (Elapsed >= Duration) return Finish != nullptr && Finish(this);
     const auto run = [&](model_channel_t channel, float* out, const float* start) {
         const MotionChannel& c = Channels[channel];
-        c.motion(out, start, Elapsed, Duration, c.ease, c.a.data(), c.b.data());
+        RunAnimator(c.motion, out, start, Elapsed, Duration, c.ease, c.a.data(), c.b.data());
     };
     run(kModelPosition, &Position.x, &Base.position.x);
     run(kModelScale, &Scale.x, &Base.scale.x);

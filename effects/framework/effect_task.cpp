@@ -21,6 +21,9 @@ namespace {
 
 struct task_table_t {
     std::vector<CEffect*> tasks;
+    // The layer of the task in each slot (-1 for a free one): a draw pass walks these rather than
+    // the tasks, and touches only the tasks of its layer.
+    std::vector<std::int32_t> layers;
     std::vector<std::int32_t> freeSlots;
     std::array<std::int32_t, kEffectLayerCount> layerCounts{};
 };
@@ -38,6 +41,8 @@ void LogBadLayerOnce(std::int32_t layer)
     static std::set<std::int32_t> logged;
     if (logged.insert(layer).second) DebugPrintf("effect task on layer %d (0 to 16): not registered", layer);
 }
+
+std::int32_t TaskLayerOf(const CEffect* task) { return task != nullptr ? task->Layer : -1; }
 
 bool SharesBit(std::uint32_t a, std::uint32_t b) { return (a & b) != 0; }
 
@@ -162,6 +167,7 @@ void CEffect::UnregisterTask()
     Flags &= ~kTaskRegistered;
     task_table_t& table = Table();
     table.tasks[TaskSlot] = nullptr;
+    table.layers[TaskSlot] = -1;
     table.freeSlots.push_back(TaskSlot);
     --table.layerCounts[Layer];
 }
@@ -179,12 +185,14 @@ std::int32_t AllocTaskSlot(CEffect* task)
     const std::int32_t slot = table.freeSlots.back();
     table.freeSlots.pop_back();
     table.tasks[slot] = task;
+    table.layers[slot] = TaskLayerOf(task);
     return slot;
 }
 
 CEffect* AppendTask(CEffect* task)
 {
     Table().tasks.push_back(task);
+    Table().layers.push_back(TaskLayerOf(task));
     return task;
 }
 
@@ -192,6 +200,7 @@ std::int32_t InsertTaskFront(CEffect* task)
 {
     task_table_t& table = Table();
     table.tasks.insert(table.tasks.begin(), task);
+    table.layers.insert(table.layers.begin(), TaskLayerOf(task));
     for (std::int32_t& slot : table.freeSlots) ++slot;
     for (std::size_t i = 1; i < table.tasks.size(); ++i) {
         if (table.tasks[i] != nullptr) table.tasks[i]->TaskSlot = static_cast<std::int32_t>(i);
@@ -203,6 +212,7 @@ void ResetTaskTable()
 {
     task_table_t& table = Table();
     table.tasks.clear();
+    table.layers.clear();
     table.freeSlots.clear();
 }
 
@@ -248,8 +258,9 @@ void DrawTask(CEffect* task)
 
 void DrawTasks(std::size_t count)
 {
-    const std::vector<CEffect*>& tasks = Table().tasks;
-    for (std::size_t i = 0; i < count && i < tasks.size(); ++i) DrawTask(tasks[i]);
+    const task_table_t& table = Table();
+    for (std::size_t i = 0; i < count && i < table.tasks.size(); ++i)
+        if (table.layers[i] == CurrentDrawLayer) DrawTask(table.tasks[i]);
 }
 
 bool UpdateEffects(double seconds)

@@ -40,6 +40,15 @@ struct EffectView {
     static void CaptureCamera();
 };
 
+// A world point through the snapshot's view and projection: its clip coordinates. Here, inline,
+// as every particle vertex goes through it.
+inline D3DXVECTOR4 ClipPoint(const EffectView& view, float x, float y, float z)
+{
+    const D3DXMATRIX& m = view.ViewProjection;
+    return {x * m._11 + y * m._21 + z * m._31 + m._41, x * m._12 + y * m._22 + z * m._32 + m._42,
+            x * m._13 + y * m._23 + z * m._33 + m._43, x * m._14 + y * m._24 + z * m._34 + m._44};
+}
+
 // The snapshot's yaw about the up axis, then its pitch about the side axis and its roll about the
 // view direction: turns the screen plane's x and y onto the view's right and up.
 D3DXMATRIX EffectViewFrame();

@@ -35,8 +35,7 @@ struct strip_style_t {
 strip_point_t Project(const D3DXVECTOR3& point)
 {
     const EffectView& view = EffectView::Instance();
-    D3DXVECTOR4 clip;
-    D3DXVec3Transform(&clip, &point, &view.ViewProjection);
+    const D3DXVECTOR4 clip = ClipPoint(view, point.x, point.y, point.z);
     strip_point_t out;
     out.behind = clip.z < 0.0f || !(clip.w > 0.0f);
     if (out.behind) return out;
@@ -53,8 +52,10 @@ void DrawStrips(const D3DXVECTOR3* points, std::int32_t count, std::int32_t firs
 {
     IDirect3DDevice9* device = D3D_Device();
     if (device == nullptr) return;
+    // Only the drawn points and their neighbours, which give the strip's direction, are read.
     std::array<strip_point_t, kMaxBeamPoints> projected;
-    for (std::int32_t p = 0; p < count; ++p) projected[p] = Project(points[p]);
+    for (std::int32_t p = std::max(first - 1, 0); p <= std::min(last + 1, count - 1); ++p)
+        projected[p] = Project(points[p]);
     // Two vertices a point at most: on the stack, as a bolt draws every frame.
     std::array<EffectScreenVertex, 2 * kMaxBeamPoints> strip;
     std::uint32_t used = 0;

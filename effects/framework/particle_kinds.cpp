@@ -29,6 +29,29 @@ D3DXMATRIX OrientationMatrix(float rotation, std::uint8_t mode, const D3DXVECTOR
     return m;
 }
 
+// A fragment's turn about its axis, as D3DXMatrixRotationAxis makes it (its upper 3 x 3), written
+// here so that a triangle's frame makes no calls for it: it is the most of a shattered mesh's
+// work after the projection.
+struct axis_turn_t {
+    float m[3][3];
+};
+
+axis_turn_t SpinTurn(const D3DXVECTOR3& axis, float angle)
+{
+    const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    const D3DXVECTOR3 v = length > 0.0f ? axis / length : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    const float c = std::cos(angle), s = std::sin(angle), t = 1.0f - c;
+    return {{{t * v.x * v.x + c, t * v.x * v.y + s * v.z, t * v.x * v.z - s * v.y},
+             {t * v.x * v.y - s * v.z, t * v.y * v.y + c, t * v.y * v.z + s * v.x},
+             {t * v.x * v.z + s * v.y, t * v.y * v.z - s * v.x, t * v.z * v.z + c}}};
+}
+
+// The upper 3 x 3 of a rotation.
+axis_turn_t TurnOf(const D3DXMATRIX& m)
+{
+    return {{{m._11, m._12, m._13}, {m._21, m._22, m._23}, {m._31, m._32, m._33}}};
+}
+
 // The rotation followed by the move to the position. A rotation's last row and column are the
 // identity's, so that product is the rotation with the position as its last row: written so, it
 // costs no matrix product per particle and frame.
@@ -115,10 +138,18 @@ CTriangle::CTriangle(const PrimitiveDesc& desc, double lifetime, std::int32_t re
 int CTriangle::BuildVertices(void* out) const
 {
     const EffectView& view = EffectView::Instance();
-    const D3DXMATRIX toClip = Moved(OrientationMatrix(Rotation, OrientMode, Axis), Position) * view.ViewProjection;
+    const axis_turn_t turn = OrientMode == kOrientSpin && Rotation != 0.0f
+                                 ? SpinTurn(Axis, Rotation)
+                                 : TurnOf(OrientationMatrix(Rotation, OrientMode, Axis));
+    // Each corner turned and moved, then taken through the view: three points through its
+    // matrix cost less than the product of the particle's matrix with it.
     D3DXVECTOR4 clip[3];
     for (int i = 0; i < 3; ++i) {
-        D3DXVec3Transform(&clip[i], &Corners[i], &toClip);
+        const D3DXVECTOR3& c = Corners[i];
+        const float x = c.x * turn.m[0][0] + c.y * turn.m[1][0] + c.z * turn.m[2][0] + Position.x;
+        const float y = c.x * turn.m[0][1] + c.y * turn.m[1][1] + c.z * turn.m[2][1] + Position.y;
+        const float z = c.x * turn.m[0][2] + c.y * turn.m[1][2] + c.z * turn.m[2][2] + Position.z;
+        clip[i] = ClipPoint(view, x, y, z);
         if (!(clip[i].w > 0.0f)) return 0;
     }
     const std::array<float, 4> uv = TextureRect();
@@ -128,16 +159,18 @@ int CTriangle::BuildVertices(void* out) const
         const float rhw = 1.0f / clip[i].w;
         std::uint32_t colour = (CornerColors[i] & 0x00FFFFFFu) | ((CornerColors[i] >> 24) * alpha / 255) << 24;
         if (RenderType == 6) colour = PremultiplyAlpha(colour);
-        vertices[i] = {(clip[i].x * rhw + view.OffsetX) * view.HalfWidth,
-                       (view.OffsetY - clip[i].y * rhw) * view.HalfHeight,
-                       clip[i].z * rhw,
-                       rhw,
-                       colour,
-                       FogSpecular(clip[i].w),
-                       uv[0] + CornerUV[i][0],
-                       uv[1] + CornerUV[i][1]};
+        const EffectScreenVertex v{(clip[i].x * rhw + view.OffsetX) * view.HalfWidth,
+                                   (view.OffsetY - clip[i].y * rhw) * view.HalfHeight,
+                                   clip[i].z * rhw,
+                                   rhw,
+                                   colour,
+                                   FogSpecular(clip[i].w),
+                                   uv[0] + CornerUV[i][0],
+                                   uv[1] + CornerUV[i][1]};
+        vertices[i] = v;
+        // The fourth vertex repeats the third from the registers, not read back from the batch.
+        if (i == 2) vertices[3] = v;
     }
-    vertices[3] = vertices[2];
     return 4;
 }
 

@@ -112,7 +112,9 @@ void CVertexMgr::Add(CBillboard* particle)
     } else {
         slot = particles_.size();
         particles_.push_back(particle);
+        formats_.emplace_back();
     }
+    formats_[slot] = {particle->GetFVF(), particle->GetStride()};
     particle->Flags |= kTaskRegistered;
     particle->VertexSlot = static_cast<std::int32_t>(slot);
 }
@@ -152,17 +154,17 @@ bool CVertexMgr::Update(double dt)
     return LiveCount() != 0;
 }
 
-void CVertexMgr::StartBatch(const CBillboard& particle)
+inline void CVertexMgr::StartBatch(const CBillboard& particle, std::size_t slot)
 {
     batchTexture_ = particle.Texture;
     batchDepth_ = particle.DepthTest;
-    batchFvf_ = particle.GetFVF();
-    batchStride_ = particle.GetStride();
+    batchFvf_ = formats_[slot].fvf;
+    batchStride_ = formats_[slot].stride;
 }
 
-bool CVertexMgr::FitsBatch(const CBillboard& particle) const
+inline bool CVertexMgr::FitsBatch(const CBillboard& particle, std::size_t slot) const
 {
-    return particle.Texture == batchTexture_ && particle.DepthTest == batchDepth_ && particle.GetFVF() == batchFvf_ &&
+    return particle.Texture == batchTexture_ && particle.DepthTest == batchDepth_ && formats_[slot].fvf == batchFvf_ &&
            Batch().count + 4 <= kBatchVertexLimit;
 }
 
@@ -189,9 +191,9 @@ bool CVertexMgr::Draw()
             Retire(i);
             continue;
         }
-        if (!batchStarted || !FitsBatch(*p)) {
+        if (!batchStarted || !FitsBatch(*p, i)) {
             if (batch.count != 0) Flush();
-            StartBatch(*p);
+            StartBatch(*p, i);
             batchStarted = true;
         }
         batch.count += static_cast<std::uint32_t>(

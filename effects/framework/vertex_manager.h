@@ -31,11 +31,19 @@ public:
 private:
     // Takes a particle out of its slot; deletes it unless its creator keeps it.
     void Retire(std::size_t slot);
-    void StartBatch(const CBillboard& particle);
-    bool FitsBatch(const CBillboard& particle) const;
+    void StartBatch(const CBillboard& particle, std::size_t slot);
+    bool FitsBatch(const CBillboard& particle, std::size_t slot) const;
+
+    // A particle's vertex format and size, asked once when it is filed: they are its kind's, and
+    // the draw compares them for every particle.
+    struct slot_format_t {
+        std::uint32_t fvf = 0;
+        std::uint32_t stride = 0;
+    };
 
     std::vector<std::int32_t> freeSlots_;
     std::vector<CBillboard*> particles_;
+    std::vector<slot_format_t> formats_;
     std::int32_t renderType_;
     std::uint32_t batchFvf_ = 0;
     std::uint32_t batchStride_ = 0;

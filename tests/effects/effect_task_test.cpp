@@ -163,6 +163,27 @@ TEST_F(effect_task_test, layers_draw_in_their_passes)
     }
 }
 
+TEST_F(effect_task_test, a_pass_draws_the_tasks_of_its_layer_after_slots_are_freed_reused_and_shifted_by_a_front_task)
+{
+    std::vector<std::int32_t> drawn;
+    auto* a = new probe_task_t(6, 1, 0.0, kRegisterSlot, &drawn);
+    auto* b = new probe_task_t(7, 1, 0.0, kRegisterSlot, &drawn);
+    new probe_task_t(6, 1, 0.0, kRegisterSlot, &drawn);
+    delete b;
+    auto* reused = new probe_task_t(6, 1, 0.0, kRegisterSlot, &drawn);
+    ASSERT_EQ(reused->TaskSlot, 1);
+    auto* front = new probe_task_t(7, 1, 0.0, kRegisterFront, &drawn);
+    ASSERT_EQ(front->TaskSlot, 0);
+    delete a;
+    UpdateEffects(0.0);
+    const std::pair<std::int32_t, std::vector<std::int32_t>> passes[] = {{6, {6, 6}}, {7, {7}}, {16, {}}};
+    for (const auto& [layer, expected] : passes) {
+        drawn.clear();
+        ::DrawEffectLayer(layer, kAllBits);
+        EXPECT_EQ(drawn, expected) << "layer " << layer;
+    }
+}
+
 TEST_F(effect_task_test, unstarted_or_waiting_tasks_are_not_drawn)
 {
     std::vector<std::int32_t> drawn;
