@@ -7,9 +7,10 @@
 // its uses executed with the same skill, facing and aimed unit, in the same order. Aims: the
 // turn under 16 ms and at most 3 times the recorded one.
 // BM_EnemyAct: the act of the enemy next to the hero as the turn asked it, made at the turn's
-// start (the argument: its distance to the hero), against BM_EnemyActTargets: the
-// collect_targets_with_roll calls that act made, made directly on the same battle. Aim: at most
-// 2 times. Needs the demo data (target demo_data).
+// start (the argument: its distance to the hero), against BM_EnemyActPlainly: the same work done
+// plainly on the same battle, the collect_targets_with_roll calls that act made, made directly,
+// and the use it chose executed straight. Aim: at most 2 times. Needs the demo data (target
+// demo_data).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -408,10 +409,9 @@ const recorded_act_t* act_at_distance(std::int32_t steps)
     return first;
 }
 
-// One enemy's act as the turn asked it.
-std::int32_t enemy_acts(battlesim::scenario_battle_t& played, const recorded_act_t& asked)
+// One enemy's act as the turn asked it, into `orders`.
+std::int32_t enemy_acts(battlesim::scenario_battle_t& played, const recorded_act_t& asked, act::order_list_t& orders)
 {
-    act::order_list_t orders;
     std::shared_ptr<act::action_t> action;
     const std::int32_t result =
         logic::enemy_act(orders, action, *played.battle.find_unit(asked.unit), asked.use_mode,
@@ -420,11 +420,14 @@ std::int32_t enemy_acts(battlesim::scenario_battle_t& played, const recorded_act
     return result;
 }
 
-// The act and the target enumerations it made, from a fresh battle.
+// The act and the target enumerations it made, from a fresh battle, with what it did: its
+// orders, its facing after, and the use among the orders if it made one.
 struct act_record_t {
     const recorded_act_t* asked = nullptr;
     std::vector<targets_call_t> calls;
     std::int32_t result = 0;
+    recorded_act_t made;
+    const act::action_t* use = nullptr;
 };
 
 const act_record_t& enemy_act_record(std::int32_t steps)
@@ -439,8 +442,14 @@ const act_record_t& enemy_act_record(std::int32_t steps)
         return record;
     std::unique_ptr<battlesim::scenario_battle_t> played = fresh_battle(deciding());
     targets_recorder = &record.calls;
-    record.result = enemy_acts(*played, *record.asked);
+    record.made = *record.asked;
+    record.made.orders.clear();
+    record.result = enemy_acts(*played, *record.asked, record.made.orders);
     targets_recorder = nullptr;
+    record.made.facing = played->battle.find_unit(record.asked->unit)->dir;
+    for (const auto& order : record.made.orders)
+        if ((record.use = use_by(*order, record.asked->unit)) != nullptr)
+            break;
     return record;
 }
 
@@ -455,13 +464,33 @@ void BM_EnemyAct(benchmark::State& state)
         return;
     }
     time_on_fresh_battles(state, deciding, [&](battlesim::scenario_battle_t& played) {
-        benchmark::DoNotOptimize(enemy_acts(played, *record.asked));
+        act::order_list_t orders;
+        benchmark::DoNotOptimize(enemy_acts(played, *record.asked, orders));
     });
     state.counters["calls"] = static_cast<double>(record.calls.size());
     state.counters["result"] = record.result;
 }
 
-void BM_EnemyActTargets(benchmark::State& state)
+// The act's work done plainly: the target enumerations it made, then the use it chose executed
+// straight (the same skill from the same facing at the same aimed unit).
+void enumerate_and_use(battlesim::scenario_battle_t& played, const act_record_t& record)
+{
+    for (const targets_call_t& call : record.calls) {
+        const std::shared_ptr<unit::unit_t> user = played.battle.find_unit(call.user);
+        const logic::skill_targets_t targets = logic::collect_targets_with_roll(
+            *call.skill, call.roll, *user, call.direction, call.force_target, call.indiscriminate);
+        benchmark::DoNotOptimize(targets.entries.data());
+    }
+    if (record.use == nullptr)
+        return;
+    act::order_list_t orders;
+    std::shared_ptr<act::action_t> action;
+    benchmark::DoNotOptimize(
+        use_again(orders, action, *played.battle.find_unit(record.asked->unit), *record.use, record.made));
+    benchmark::DoNotOptimize(orders.data());
+}
+
+void BM_EnemyActPlainly(benchmark::State& state)
 {
     debugLogEnabled = 0;
     if (!demo_ready(state))
@@ -471,21 +500,25 @@ void BM_EnemyActTargets(benchmark::State& state)
         state.SkipWithError("the act made no target enumeration");
         return;
     }
-    time_on_fresh_battles(state, deciding, [&](battlesim::scenario_battle_t& played) {
-        for (const targets_call_t& call : record.calls) {
-            const std::shared_ptr<unit::unit_t> user = played.battle.find_unit(call.user);
-            const logic::skill_targets_t targets = logic::collect_targets_with_roll(
-                *call.skill, call.roll, *user, call.direction, call.force_target, call.indiscriminate);
-            benchmark::DoNotOptimize(targets.entries.data());
+    if (record.use != nullptr) {
+        std::unique_ptr<battlesim::scenario_battle_t> played = fresh_battle(deciding());
+        act::order_list_t orders;
+        std::shared_ptr<act::action_t> action;
+        if (!use_again(orders, action, *played->battle.find_unit(record.asked->unit), *record.use, record.made)) {
+            state.SkipWithError("the act's use was not executed again");
+            return;
         }
-    });
+    }
+    time_on_fresh_battles(state, deciding,
+                          [&](battlesim::scenario_battle_t& played) { enumerate_and_use(played, record); });
     state.counters["calls"] = static_cast<double>(record.calls.size());
+    state.counters["uses"] = record.use != nullptr ? 1.0 : 0.0;
 }
 
 BENCHMARK(BM_AiTurn)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RecordedActsTurn)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EnemyAct)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EnemyActTargets)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EnemyActPlainly)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace rothmel::battle::bench

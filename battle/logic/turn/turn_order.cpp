@@ -294,13 +294,9 @@ bool turn_order_t::enemy_turn_order(const std::weak_ptr<unit::unit_t>& a, const 
     return enemy_before(key_of(a.lock()), key_of(b.lock()));
 }
 
-void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
+void turn_order_t::insertion_order(std::vector<turn_key_t>& keys, key_before_t before, std::vector<std::size_t>& order)
 {
-    std::vector<turn_key_t> keys;
-    keys.reserve(units.size());
-    for (const std::weak_ptr<unit::unit_t>& unit : units)
-        keys.push_back(make_key(unit.lock().get()));
-    std::vector<std::size_t> order(units.size());
+    order.resize(keys.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     for (std::size_t i = 1; i < order.size(); ++i) {
         const std::size_t moving = order[i];
@@ -309,6 +305,43 @@ void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
             order[j] = order[j - 1];
         order[j] = moving;
     }
+}
+
+void turn_order_t::keys_of(std::span<unit::unit_t* const> units, std::vector<turn_key_t>& keys) const
+{
+    keys.clear();
+    keys.reserve(units.size());
+    for (unit::unit_t* unit : units)
+        keys.push_back(make_key(unit));
+}
+
+const std::vector<std::size_t>& turn_order_t::order_by(std::span<unit::unit_t* const> units, key_before_t before)
+{
+    std::vector<turn_key_t>& keys = memo_ != nullptr ? memo_->keys : keys_;
+    std::vector<std::size_t>& order = memo_ != nullptr ? memo_->order : order_;
+    keys_of(units, keys);
+    insertion_order(keys, before, order);
+    return order;
+}
+
+const std::vector<std::size_t>& turn_order_t::companion_order(std::span<unit::unit_t* const> units)
+{
+    return order_by(units, &turn_order_t::companion_before);
+}
+
+const std::vector<std::size_t>& turn_order_t::enemy_order(std::span<unit::unit_t* const> units)
+{
+    return order_by(units, &turn_order_t::enemy_before);
+}
+
+void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
+{
+    std::vector<turn_key_t> keys;
+    keys.reserve(units.size());
+    for (const std::weak_ptr<unit::unit_t>& unit : units)
+        keys.push_back(make_key(unit.lock().get()));
+    std::vector<std::size_t> order;
+    insertion_order(keys, before, order);
     weak_unit_list_t sorted;
     sorted.reserve(units.size());
     for (const std::size_t index : order)
@@ -330,6 +363,18 @@ void sort_enemies(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* 
 {
     if (units.size() >= 2)
         turn_order_t(battle, memo).sort_enemies(units);
+}
+
+const std::vector<std::size_t>& companion_order(system_t& battle, std::span<unit::unit_t* const> units,
+                                                turn_order_memo_t& memo)
+{
+    return turn_order_t(battle, &memo).companion_order(units);
+}
+
+const std::vector<std::size_t>& enemy_order(system_t& battle, std::span<unit::unit_t* const> units,
+                                            turn_order_memo_t& memo)
+{
+    return turn_order_t(battle, &memo).enemy_order(units);
 }
 
 }  // namespace rothmel::battle::logic

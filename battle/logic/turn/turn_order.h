@@ -3,9 +3,11 @@
 // party before those that do not, and a file of enemies in a corridor from its head. Each sort
 // keeps its own caches, since the comparators ask the same unit many times.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,12 +32,6 @@ struct reach_kept_t {
     std::vector<std::pair<stratum::both_edge_t, bool>> touches;
 };
 
-// What the sorts of one pass's reruns hand on, by viewer address (a kept test is used again
-// only for the same source, whichever unit stands at the address).
-struct turn_order_memo_t {
-    std::unordered_map<const unit::unit_t*, reach_kept_t> reaches;
-};
-
 // What the comparators read of one unit, taken once per sort: nothing they read changes while a
 // sort runs. The costly parts are worked out on first use only, as most pairs never need them.
 struct turn_key_t {
@@ -51,6 +47,15 @@ struct turn_key_t {
     std::optional<bool> stacked;
     std::optional<bool> threat;
     std::optional<std::int64_t> chain_distance;
+};
+
+// What the sorts of one pass's reruns hand on, by viewer address (a kept test is used again
+// only for the same source, whichever unit stands at the address), and the lists every sort
+// takes again, so that the reruns allocate nothing.
+struct turn_order_memo_t {
+    std::unordered_map<const unit::unit_t*, reach_kept_t> reaches;
+    std::vector<turn_key_t> keys;
+    std::vector<std::size_t> order;
 };
 
 // One sort's view of the battle: the player's position and room taken once, and the units' keys.
@@ -69,6 +74,10 @@ public:
     // the same order as an insertion sort with the comparator above.
     void sort_companions(weak_unit_list_t& units);
     void sort_enemies(weak_unit_list_t& units);
+    // The same orders of units by address (none gone), as indices into `units`; valid until the
+    // next sort with the same memo (or by this view).
+    const std::vector<std::size_t>& companion_order(std::span<unit::unit_t* const> units);
+    const std::vector<std::size_t>& enemy_order(std::span<unit::unit_t* const> units);
 
 private:
     using key_before_t = bool (turn_order_t::*)(turn_key_t&, turn_key_t&);
@@ -76,7 +85,10 @@ private:
     turn_key_t make_key(unit::unit_t* unit) const;
     // The comparators' keys, made on a unit's first comparison.
     turn_key_t& key_of(const std::shared_ptr<unit::unit_t>& unit);
+    void insertion_order(std::vector<turn_key_t>& keys, key_before_t before, std::vector<std::size_t>& order);
     void sort_by_keys(weak_unit_list_t& units, key_before_t before);
+    void keys_of(std::span<unit::unit_t* const> units, std::vector<turn_key_t>& keys) const;
+    const std::vector<std::size_t>& order_by(std::span<unit::unit_t* const> units, key_before_t before);
     bool companion_before(turn_key_t& a, turn_key_t& b);
     bool enemy_before(turn_key_t& a, turn_key_t& b);
     bool stacked(turn_key_t& key);
@@ -98,6 +110,9 @@ private:
     std::optional<std::vector<std::shared_ptr<unit::unit_t>>> chain_;
     std::optional<std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>>> living_chain_;
     turn_order_memo_t* memo_;
+    // The orders' keys and result without a memo.
+    std::vector<turn_key_t> keys_;
+    std::vector<std::size_t> order_;
 };
 
 // Sorts an acting list of companions or of enemies; lists of fewer than two stay as they are.
@@ -106,5 +121,10 @@ private:
 // A memo carries reach tests from one sort of a pass to the next.
 void sort_companions(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* memo = nullptr);
 void sort_enemies(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* memo = nullptr);
+// The orders by address, as indices into `units`, valid until the memo's next sort.
+const std::vector<std::size_t>& companion_order(system_t& battle, std::span<unit::unit_t* const> units,
+                                                turn_order_memo_t& memo);
+const std::vector<std::size_t>& enemy_order(system_t& battle, std::span<unit::unit_t* const> units,
+                                            turn_order_memo_t& memo);
 
 }  // namespace rothmel::battle::logic

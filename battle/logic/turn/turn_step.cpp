@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
 #include <utility>
 
 #include "battle/act/action.h"
@@ -43,6 +44,13 @@ constexpr std::size_t kRunsPerUnit = 4;
 // units are already in place, so that a sort after each act costs about one comparison a unit.
 constexpr std::size_t kSerialOrderedUnits = 32;
 
+// Into the acted set, and into its log once per entry that joins it.
+void mark_acted(npc_step_context_t& context, serial_t serial)
+{
+    if (context.acted_set.insert(serial).second)
+        context.acted_log.push_back(serial);
+}
+
 bool is_companion_group(std::int32_t group) { return group == kCompanionGroup || group == kCompanionExtraGroup; }
 bool is_extra_group(std::int32_t group) { return group == kCompanionExtraGroup || group == kEnemyExtraGroup; }
 bool is_player(const unit::unit_t& unit) { return (unit::friendly_byte(unit.sides) & unit::kPlayerSide) != 0; }
@@ -77,28 +85,44 @@ void clear_player_command(system_t& battle)
 
 // The units of a pass's group kind that have not acted, in the battle's order, kept over the
 // pass's reruns. Within one pass a unit only ever joins the acted set (a re-arm pass takes units
-// out, and it is a pass of its own), so a unit that acted is dropped for good; a change to the
-// battle's units takes the list again.
+// out, and it is a pass of its own), so a unit that acted is dropped for good, found through the
+// acted log rather than by asking the set for every unit; a change to the battle's units takes
+// the list again.
 struct group_members_t {
     bool taken = false;
     std::uint32_t revision = 0;
     std::size_t battle_units = 0;
     struct member_t {
-        serial_t key;
         std::weak_ptr<unit::unit_t> unit;
         // Valid while `unit` has not expired.
         unit::unit_t* address;
     };
+    // Every member taken; `live` holds the indices of those not dropped, in the battle's order.
     std::vector<member_t> units;
+    std::vector<std::uint32_t> live;
+    // (serial, index) of every member, by serial.
+    std::vector<std::pair<serial_t, std::uint32_t>> by_serial;
+    std::vector<bool> dropped;
+    // How much of the acted log has been read.
+    std::size_t acted_read = 0;
 };
 
 // What the reruns of one pass carry over; emptied when the loop moves to another pass.
 struct pass_memo_t {
-    // The acting list of the pass's last run, sorted.
-    weak_unit_list_t last_order;
+    // The acting list of the pass's last run, sorted, as member indices (kNoMember: a unit that
+    // is no member since the members were taken again).
+    std::vector<std::uint32_t> last_order;
     group_members_t members;
     turn_order_memo_t order;
+    // Taken again by every run, so that the reruns allocate nothing.
+    std::vector<std::uint32_t> acting;
+    std::vector<std::uint32_t> followed;
+    std::vector<std::uint8_t> member_state;
+    std::vector<unit::unit_t*> addresses;
+    std::vector<std::uint32_t> sorted;
 };
+
+constexpr std::uint32_t kNoMember = 0xFFFFFFFFu;
 
 // The passes' work that outlives one run of a pass.
 struct pass_loop_t {
@@ -194,106 +218,105 @@ bool may_act(unit::unit_t& unit, bool no_player_action)
     return is_valet(unit) || unit.passive_28_counter() >= 0;
 }
 
-// The acting units in the battle's order, with their keys there and their addresses.
-struct acting_units_t {
-    weak_unit_list_t units;
-    std::vector<serial_t> keys;
-    std::vector<const unit::unit_t*> addresses;
-    // Every unit's own serial is its key: a unit is then found by its serial.
-    bool keyed_by_serial = true;
-
-    // The index of the unit, or units.size().
-    std::size_t index_of(const unit::unit_t* unit) const
-    {
-        if (unit == nullptr)
-            return units.size();
-        if (keyed_by_serial) {
-            const auto found = std::lower_bound(keys.begin(), keys.end(), unit->serial);
-            const auto index = static_cast<std::size_t>(found - keys.begin());
-            return found != keys.end() && addresses[index] == unit ? index : units.size();
-        }
-        return static_cast<std::size_t>(std::find(addresses.begin(), addresses.end(), unit) - addresses.begin());
-    }
-};
-
-// While the acting serials span at most this many per unit (and 1024 more), the last order is
-// matched through a table indexed by serial instead of a search.
-constexpr std::size_t kDenseSerialFactor = 4;
-
-// The units in the order of the last list, those new to it after them in serial order.
-weak_unit_list_t follow_last_order(acting_units_t& acting, const weak_unit_list_t& last)
+// Takes the group's members again when the battle's units changed; the last order is carried
+// over to the new members by unit.
+void take_group_members(pass_memo_t& memo, const system_t& battle, std::int32_t group)
 {
-    std::vector<bool> taken(acting.units.size(), false);
-    weak_unit_list_t ordered;
-    ordered.reserve(acting.units.size());
-    // A long pass matches the last order once per rerun: a table by serial keeps that linear.
-    std::vector<std::uint32_t> by_serial;
-    const serial_t lowest = acting.keys.empty() ? 0 : acting.keys.front();
-    if (acting.keyed_by_serial && !acting.keys.empty() &&
-        acting.keys.back() - lowest < kDenseSerialFactor * acting.keys.size() + 1024) {
-        by_serial.assign(static_cast<std::size_t>(acting.keys.back() - lowest) + 1,
-                         static_cast<std::uint32_t>(acting.units.size()));
-        for (std::size_t i = 0; i < acting.keys.size(); ++i)
-            by_serial[acting.keys[i] - lowest] = static_cast<std::uint32_t>(i);
-    }
-    const auto index_of = [&](const unit::unit_t* unit) -> std::size_t {
-        if (unit == nullptr || by_serial.empty())
-            return acting.index_of(unit);
-        const std::size_t slot = static_cast<std::size_t>(unit->serial) - lowest;
-        const std::size_t index =
-            unit->serial >= lowest && slot < by_serial.size() ? by_serial[slot] : acting.units.size();
-        return index < acting.units.size() && acting.addresses[index] == unit ? index : acting.units.size();
-    };
-    for (const std::weak_ptr<unit::unit_t>& entry : last) {
-        const std::size_t index = index_of(entry.lock().get());
-        if (index < acting.units.size() && !taken[index]) {
-            taken[index] = true;
-            ordered.push_back(std::move(acting.units[index]));
-        }
-    }
-    for (std::size_t i = 0; i < acting.units.size(); ++i)
-        if (!taken[i])
-            ordered.push_back(std::move(acting.units[i]));
-    return ordered;
-}
-
-void take_group_members(group_members_t& members, const system_t& battle, std::int32_t group)
-{
+    group_members_t& members = memo.members;
     if (members.taken && members.revision == battle.units_revision && members.battle_units == battle.units.size())
         return;
-    members = {true, battle.units_revision, battle.units.size(), {}};
+    group_members_t taken{true, battle.units_revision, battle.units.size(), {}, {}, {}, {}, 0};
     for (const auto& [serial, unit] : battle.units)
-        if (unit && of_group_kind(*unit, group))
-            members.units.push_back({serial, unit, unit.get()});
+        if (unit && of_group_kind(*unit, group)) {
+            const auto index = static_cast<std::uint32_t>(taken.units.size());
+            taken.units.push_back({unit, unit.get()});
+            taken.live.push_back(index);
+            taken.by_serial.emplace_back(unit->serial, index);
+        }
+    std::ranges::sort(taken.by_serial);
+    taken.dropped.assign(taken.units.size(), false);
+    if (!memo.last_order.empty()) {
+        std::unordered_map<const unit::unit_t*, std::uint32_t> index_of;
+        for (std::uint32_t i = 0; i < taken.units.size(); ++i)
+            index_of.emplace(taken.units[i].address, i);
+        for (std::uint32_t& entry : memo.last_order) {
+            const std::shared_ptr<unit::unit_t> unit =
+                entry != kNoMember ? members.units[entry].unit.lock() : nullptr;
+            const auto found = unit ? index_of.find(unit.get()) : index_of.end();
+            entry = found != index_of.end() ? found->second : kNoMember;
+        }
+    }
+    members = std::move(taken);
 }
 
-weak_unit_list_t acting_list(npc_step_context_t& context, std::int32_t group, bool no_player_action,
-                             pass_memo_t& memo)
+// Drops the members the acted log names since it was last read, if they are still in the set.
+void drop_acted_members(group_members_t& members, const npc_step_context_t& context)
 {
-    take_group_members(memo.members, *context.system, group);
-    acting_units_t acting;
-    std::erase_if(memo.members.units, [&](const group_members_t::member_t& member) {
+    for (; members.acted_read < context.acted_log.size(); ++members.acted_read) {
+        const serial_t serial = context.acted_log[members.acted_read];
+        if (!context.acted_set.contains(serial))
+            continue;
+        const auto first = std::ranges::lower_bound(members.by_serial, std::pair<serial_t, std::uint32_t>{serial, 0});
+        for (auto entry = first; entry != members.by_serial.end() && entry->first == serial; ++entry)
+            members.dropped[entry->second] = true;
+    }
+}
+
+// The acting units into `memo.followed` as member indices: in the order of the last list, those
+// new to it after them in the battle's order; a list short enough is sorted from the battle's
+// order, so that units the comparators leave undecided keep it.
+void follow_last_order(pass_memo_t& memo)
+{
+    const std::vector<std::uint32_t>& acting = memo.acting;
+    const std::vector<std::uint32_t>& last = memo.last_order;
+    memo.followed.clear();
+    if (acting.size() <= kSerialOrderedUnits || last.empty()) {
+        memo.followed = acting;
+        return;
+    }
+    enum : std::uint8_t { kIdle, kActing, kFollowed };
+    std::vector<std::uint8_t>& state = memo.member_state;
+    state.assign(memo.members.units.size(), kIdle);
+    for (const std::uint32_t index : acting)
+        state[index] = kActing;
+    for (const std::uint32_t index : last)
+        if (index != kNoMember && state[index] == kActing) {
+            state[index] = kFollowed;
+            memo.followed.push_back(index);
+        }
+    for (const std::uint32_t index : acting)
+        if (state[index] == kActing)
+            memo.followed.push_back(index);
+}
+
+// The pass's acting list, sorted, into `memo.last_order`.
+void take_acting_list(npc_step_context_t& context, std::int32_t group, bool no_player_action, pass_memo_t& memo)
+{
+    take_group_members(memo, *context.system, group);
+    group_members_t& members = memo.members;
+    drop_acted_members(members, context);
+    memo.acting.clear();
+    std::erase_if(members.live, [&](std::uint32_t index) {
+        const group_members_t::member_t& member = members.units[index];
         // Units that acted are out before any other test: most of a long pass's reruns meet them.
-        if (member.unit.expired() || context.acted_set.contains(member.address->serial))
+        if (members.dropped[index] || member.unit.expired())
             return true;
         unit::unit_t& unit = *member.address;
-        if (in_group_of_its_kind(unit, group) && may_act(unit, no_player_action)) {
-            acting.units.push_back(member.unit);
-            acting.keys.push_back(member.key);
-            acting.addresses.push_back(&unit);
-            acting.keyed_by_serial = acting.keyed_by_serial && unit.serial == member.key;
-        }
+        if (in_group_of_its_kind(unit, group) && may_act(unit, no_player_action))
+            memo.acting.push_back(index);
         return false;
     });
-    const weak_unit_list_t& last = memo.last_order;
-    weak_unit_list_t units = acting.units.size() > kSerialOrderedUnits && !last.empty()
-                                 ? follow_last_order(acting, last)
-                                 : std::move(acting.units);
-    if (is_companion_group(group))
-        sort_companions(*context.system, units, &memo.order);
-    else
-        sort_enemies(*context.system, units, &memo.order);
-    return units;
+    follow_last_order(memo);
+    memo.addresses.clear();
+    for (const std::uint32_t index : memo.followed)
+        memo.addresses.push_back(members.units[index].address);
+    const std::vector<std::size_t>& order = is_companion_group(group)
+                                                ? companion_order(*context.system, memo.addresses, memo.order)
+                                                : enemy_order(*context.system, memo.addresses, memo.order);
+    memo.sorted.clear();
+    for (const std::size_t index : order)
+        memo.sorted.push_back(memo.followed[index]);
+    std::swap(memo.last_order, memo.sorted);
 }
 
 pass_outcome_t run_pass(pass_loop_t& loop, turn_pass_t pass)
@@ -321,15 +344,15 @@ pass_outcome_t run_pass(pass_loop_t& loop, turn_pass_t pass)
     // Stopped time holds every unit but the party: their turn ends run, their acts do not.
     if (loop.world_stopped && !is_companion_group(pass.group))
         return pass_outcome_t::next;
-    loop.memo.last_order = acting_list(context, pass.group, loop.no_player_action, loop.memo);
-    const weak_unit_list_t& units = loop.memo.last_order;
+    take_acting_list(context, pass.group, loop.no_player_action, loop.memo);
+    const std::vector<std::uint32_t>& units = loop.memo.last_order;
     if (units.empty())
         return pass_outcome_t::next;
     battle.turn_step.follow_ups.clear();
     const std::size_t count0 = context.orders->size();
     const std::size_t acted0 = context.acted_set.size();
-    for (const std::weak_ptr<unit::unit_t>& entry : units) {
-        const std::shared_ptr<unit::unit_t> unit = entry.lock();
+    for (const std::uint32_t index : units) {
+        const std::shared_ptr<unit::unit_t> unit = loop.memo.members.units[index].unit.lock();
         if (!unit)
             continue;
         const npc_action_result_t acted = try_npc_action(context, *unit, pass, count0);
@@ -489,7 +512,7 @@ std::int32_t run_npc_step(npc_step_context_t& context, unit::unit_t& unit, std::
             controller.acted = true;
         }
         controller.result_flags = 0;
-        context.acted_set.insert(unit.serial);
+        mark_acted(context, unit.serial);
     }
     const unit::moved_units_t moved = unit::collect_moved_units(context.tracker);
     bool player_moved = false;
@@ -561,7 +584,7 @@ act::order_list_t advance_turn(unit::unit_t& player_unit, const player_action_t&
     bool free_step = false;
     if (player_action && !no_player_action)
         free_step = run_player_command(context, player_action);
-    context.acted_set.insert(player->serial);
+    mark_acted(context, player->serial);
     if (no_player_action)
         scope.step_counted = false;
 

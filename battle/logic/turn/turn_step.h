@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <unordered_set>
+#include <vector>
 
 #include "battle/act/order.h"
 #include "battle/battle_ids.h"
@@ -51,8 +52,10 @@ struct npc_step_context_t {
     bool reaction_happened = false;
     std::weak_ptr<unit::unit_t> last_actor;
     bool someone_acted = false;
-    // Looked up for every unit on every run of a pass.
     std::unordered_set<serial_t> acted_set;
+    // The serials in the order they joined the acted set (again after a re-arm took them out):
+    // a pass's reruns read only what joined since their last run.
+    std::vector<serial_t> acted_log;
     // -1: the refresh of the player's surroundings after NPC movement is still due.
     std::int32_t refresh_state = 0;
     // The player was moved onto a trap: the step ends at once.
