@@ -7,10 +7,10 @@
 // its uses executed with the same skill, facing and aimed unit, in the same order. Aims: the
 // turn under 16 ms and at most 3 times the recorded one.
 // BM_EnemyAct: the act of the enemy next to the hero as the turn asked it, made at the turn's
-// start (the argument: its distance to the hero), against BM_EnemyActPlainly: the same work done
-// plainly on the same battle, the collect_targets_with_roll calls that act made, made directly,
-// and the use it chose executed straight. Aim: at most 2 times. Needs the demo data (target
-// demo_data).
+// start (the argument: its distance to the hero), against BM_EnemyActTargets: the
+// collect_targets_with_roll calls that act made, made directly on the same battle (aim: at most
+// 2 times), and against BM_EnemyActPlainly: the same enumerations and then the use it chose
+// executed straight, the act's whole work done plainly. Needs the demo data (target demo_data).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -471,9 +471,8 @@ void BM_EnemyAct(benchmark::State& state)
     state.counters["result"] = record.result;
 }
 
-// The act's work done plainly: the target enumerations it made, then the use it chose executed
-// straight (the same skill from the same facing at the same aimed unit).
-void enumerate_and_use(battlesim::scenario_battle_t& played, const act_record_t& record)
+// The target enumerations the act made, made directly.
+void enumerate_targets(battlesim::scenario_battle_t& played, const act_record_t& record)
 {
     for (const targets_call_t& call : record.calls) {
         const std::shared_ptr<unit::unit_t> user = played.battle.find_unit(call.user);
@@ -481,6 +480,13 @@ void enumerate_and_use(battlesim::scenario_battle_t& played, const act_record_t&
             *call.skill, call.roll, *user, call.direction, call.force_target, call.indiscriminate);
         benchmark::DoNotOptimize(targets.entries.data());
     }
+}
+
+// The act's work done plainly: the target enumerations it made, then the use it chose executed
+// straight (the same skill from the same facing at the same aimed unit).
+void enumerate_and_use(battlesim::scenario_battle_t& played, const act_record_t& record)
+{
+    enumerate_targets(played, record);
     if (record.use == nullptr)
         return;
     act::order_list_t orders;
@@ -488,6 +494,21 @@ void enumerate_and_use(battlesim::scenario_battle_t& played, const act_record_t&
     benchmark::DoNotOptimize(
         use_again(orders, action, *played.battle.find_unit(record.asked->unit), *record.use, record.made));
     benchmark::DoNotOptimize(orders.data());
+}
+
+void BM_EnemyActTargets(benchmark::State& state)
+{
+    debugLogEnabled = 0;
+    if (!demo_ready(state))
+        return;
+    const act_record_t& record = enemy_act_record(static_cast<std::int32_t>(state.range(0)));
+    if (record.calls.empty()) {
+        state.SkipWithError("the act made no target enumeration");
+        return;
+    }
+    time_on_fresh_battles(state, deciding,
+                          [&](battlesim::scenario_battle_t& played) { enumerate_targets(played, record); });
+    state.counters["calls"] = static_cast<double>(record.calls.size());
 }
 
 void BM_EnemyActPlainly(benchmark::State& state)
@@ -518,6 +539,7 @@ void BM_EnemyActPlainly(benchmark::State& state)
 BENCHMARK(BM_AiTurn)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RecordedActsTurn)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EnemyAct)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EnemyActTargets)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EnemyActPlainly)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
