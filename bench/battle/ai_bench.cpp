@@ -496,16 +496,27 @@ void enumerate_and_use(battlesim::scenario_battle_t& played, const act_record_t&
     benchmark::DoNotOptimize(orders.data());
 }
 
-void BM_EnemyActTargets(benchmark::State& state)
+// The act's record for the benchmark's distance, or nothing (the benchmark skipped) without the
+// demo data or when the act made no target enumeration.
+const act_record_t* act_with_enumerations(benchmark::State& state)
 {
     debugLogEnabled = 0;
     if (!demo_ready(state))
-        return;
+        return nullptr;
     const act_record_t& record = enemy_act_record(static_cast<std::int32_t>(state.range(0)));
     if (record.calls.empty()) {
         state.SkipWithError("the act made no target enumeration");
-        return;
+        return nullptr;
     }
+    return &record;
+}
+
+void BM_EnemyActTargets(benchmark::State& state)
+{
+    const act_record_t* found = act_with_enumerations(state);
+    if (found == nullptr)
+        return;
+    const act_record_t& record = *found;
     time_on_fresh_battles(state, deciding,
                           [&](battlesim::scenario_battle_t& played) { enumerate_targets(played, record); });
     state.counters["calls"] = static_cast<double>(record.calls.size());
@@ -513,14 +524,10 @@ void BM_EnemyActTargets(benchmark::State& state)
 
 void BM_EnemyActPlainly(benchmark::State& state)
 {
-    debugLogEnabled = 0;
-    if (!demo_ready(state))
+    const act_record_t* found = act_with_enumerations(state);
+    if (found == nullptr)
         return;
-    const act_record_t& record = enemy_act_record(static_cast<std::int32_t>(state.range(0)));
-    if (record.calls.empty()) {
-        state.SkipWithError("the act made no target enumeration");
-        return;
-    }
+    const act_record_t& record = *found;
     if (record.use != nullptr) {
         std::unique_ptr<battlesim::scenario_battle_t> played = fresh_battle(deciding());
         act::order_list_t orders;
