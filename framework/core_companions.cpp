@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "graphics/device/d3d_application.h"
+#include "framework/node_pool.h"
 #include "framework/shared_records.h"
 
 namespace rothmel::core {
@@ -46,14 +47,24 @@ void core_t::advance_booster_t::advance(frame_t& frame)
 void core_t::add_advance_booster(double seconds)
 {
     auto live = booster.lock();
-    if (!live || live->owner != nullptr) {
-        auto fresh = std::make_shared<advance_booster_t>(this, seconds);
-        booster = fresh;
-        active.advancers->add(fresh);
-        active.keeper->adopt(fresh);
+    if (live && live->owner == nullptr) {
+        if (seconds > 0.0 && seconds > live->remaining) live->remaining = seconds;
         return;
     }
-    if (seconds > 0.0 && seconds > live->remaining) live->remaining = seconds;
+    if (live && live->owner == active.keeper) {
+        // A booster still held would be replaced by a new one of this time, and nothing reads it
+        // afterwards: it starts over as that new one instead, at the back of the advancers and
+        // the keeper, where the new one would stand, so that runs asking for one each do not
+        // leave a booster apiece counting down.
+        live->remaining = seconds;
+        active.advancers->remove(live.get());
+        live->detach();
+    } else {
+        live = node_pool::make_shared<advance_booster_t>(this, seconds);
+        booster = live;
+    }
+    active.advancers->add(live);
+    active.keeper->adopt(live);
 }
 
 namespace TAKE_ALONG_HOLDER {

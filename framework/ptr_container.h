@@ -232,12 +232,13 @@ private:
     // without locking a reference per comparison.
     using live_t = std::vector<std::pair<const Node*, typename entries_t::iterator>>;
 
-    // The live entries of a list in a stable order of Key::live_less; the expired ones go to
-    // the back of `expired` in list order. Splicing relinks list nodes, so the index's
-    // positions stay valid.
-    static live_t sorted_live(entries_t& from, entries_t& expired)
+    // The live entries of a list in a stable order of Key::live_less, into the kept scratch
+    // array, so that a sort allocates nothing once it has grown; the expired ones go to the back
+    // of `expired` in list order. Splicing relinks list nodes, so the index's positions stay valid.
+    const live_t& sorted_live(entries_t& from, entries_t& expired)
     {
-        live_t live;
+        live_t& live = live_scratch_;
+        live.clear();
         for (auto it = from.begin(); it != from.end();) {
             const auto next = std::next(it);
             if (!traits::expired(it->ref)) {
@@ -247,8 +248,19 @@ private:
             }
             it = next;
         }
-        std::stable_sort(live.begin(), live.end(),
-                         [](const auto& a, const auto& b) { return Key::live_less(*a.first, *b.first); });
+        const auto less = [](const auto& a, const auto& b) { return Key::live_less(*a.first, *b.first); };
+        if (live.size() > kInsertionSorted) {
+            std::stable_sort(live.begin(), live.end(), less);
+            return live;
+        }
+        // The few entries added in a frame: a stable insertion sort, without the buffer
+        // std::stable_sort takes.
+        for (std::size_t i = 1; i < live.size(); ++i) {
+            const auto moved = live[i];
+            std::size_t at = i;
+            for (; at > 0 && less(moved, live[at - 1]); --at) live[at] = live[at - 1];
+            live[at] = moved;
+        }
         return live;
     }
 
@@ -272,7 +284,7 @@ private:
         added.splice(added.end(), entries_, firstAdded, entries_.end());
         for (auto& entry : added) entry.sorted = true;
         entries_t expired;
-        const live_t live = sorted_live(added, expired);
+        const live_t& live = sorted_live(added, expired);
         auto at = entries_.end();
         for (auto next = live.rbegin(); next != live.rend(); ++next) {
             while (at != entries_.begin()) {
@@ -314,6 +326,8 @@ private:
         index_;
     std::int32_t pass_depth_ = 0;
     std::int32_t generation_seen_ = 0;
+    static constexpr std::size_t kInsertionSorted = 16;
+    live_t live_scratch_;
 };
 
 }  // namespace rothmel::ptr_container

@@ -16,16 +16,17 @@ bool node_t::suicide()
     if (owner == nullptr) return false;
     std::shared_ptr<node_t> self = detach();
     if (!self) return false;
-    if (auto* told = dynamic_cast<has_on_suicide*>(self.get())) told->on_suicide(false);
+    if (told_ != nullptr) told_->on_suicide(false);
     self.reset();
     return true;
 }
 
-void keeper_t::adopt_node(std::shared_ptr<node_t> node)
+void keeper_t::adopt_node(std::shared_ptr<node_t> node, has_on_suicide* told)
 {
     if (!node || node->owner == this) return;
     if (node->owner != nullptr) node->detach();
     node->owner = this;
+    node->told_ = told;
     node->slot_ = nodes_.size();
     nodes_.push_back(std::move(node));
 }
@@ -70,7 +71,7 @@ void keeper_t::clear()
             continue;
         }
         node->owner = nullptr;
-        if (auto* told = dynamic_cast<has_on_suicide*>(node.get())) told->on_suicide(true);
+        if (node->told_ != nullptr) node->told_->on_suicide(true);
         node.reset();
     }
 }

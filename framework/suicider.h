@@ -3,6 +3,7 @@
 // reference takes a node out of every family at once.
 #pragma once
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "framework/noncopyable.h"
@@ -10,6 +11,13 @@
 namespace rothmel::suicider {
 
 class keeper_t;
+
+// Told when a keeper lets the node go: forced by clearing the keeper, or by its own suicide.
+class has_on_suicide {
+public:
+    virtual ~has_on_suicide() = default;
+    virtual void on_suicide(bool forced) = 0;
+};
 
 class node_t : noncopyable {
 public:
@@ -30,13 +38,8 @@ private:
     friend class keeper_t;
     // Where the owning reference sits in the keeper's array, so leaving takes constant time.
     std::size_t slot_ = 0;
-};
-
-// Told when a keeper lets the node go: forced by clearing the keeper, or by its own suicide.
-class has_on_suicide {
-public:
-    virtual ~has_on_suicide() = default;
-    virtual void on_suicide(bool forced) = 0;
+    // The node as told of its leaving, found once at the adoption (null: not told).
+    has_on_suicide* told_ = nullptr;
 };
 
 class keeper_t : noncopyable {
@@ -44,11 +47,18 @@ public:
     keeper_t() = default;
     ~keeper_t() { clear(); }
 
-    // Takes the node in, moving it out of another keeper that held it.
+    // Takes the node in, moving it out of another keeper that held it. Whether it is told of its
+    // leaving is settled here: from the type when that says it, else by a cast.
     template <class T>
     void adopt(const std::shared_ptr<T>& node)
     {
-        adopt_node(std::shared_ptr<node_t>(node));
+        has_on_suicide* told = nullptr;
+        if constexpr (std::is_base_of_v<has_on_suicide, T>) {
+            told = node.get();
+        } else if constexpr (!std::is_final_v<T>) {
+            told = dynamic_cast<has_on_suicide*>(node.get());
+        }
+        adopt_node(std::shared_ptr<node_t>(node), told);
     }
     // Releases the nodes newest first; nodes released meanwhile may adopt further nodes here,
     // which the same loop releases.
@@ -59,7 +69,7 @@ public:
 
 private:
     friend class node_t;
-    void adopt_node(std::shared_ptr<node_t> node);
+    void adopt_node(std::shared_ptr<node_t> node, has_on_suicide* told);
     // Hands back the reference in the slot and leaves a hole there (trailing holes are popped),
     // closing the holes in order once they are the majority.
     std::shared_ptr<node_t> take(std::size_t slot);

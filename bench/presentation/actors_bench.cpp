@@ -54,7 +54,8 @@ void push_round(const interface_t& facade, unit_id_t unit, int step)
 
 void BM_ActorChains(benchmark::State& state)
 {
-    static bench_data_t data;
+    static const bench_data_t data;
+    data.use();
     for (auto _ : state) {
         state.PauseTiming();
         auto core = make_pre_shared<core::core_t>();
@@ -86,7 +87,8 @@ BENCHMARK(BM_ActorChains)->Unit(benchmark::kMillisecond);
 
 void BM_PuppetsAlone(benchmark::State& state)
 {
-    static bench_data_t data;
+    static const bench_data_t data;
+    data.use();
     for (auto _ : state) {
         state.PauseTiming();
         auto core = make_pre_shared<core::core_t>();
@@ -145,7 +147,8 @@ std::shared_ptr<implement_t> decorated_units(core::core_t& core, bool auras)
 // Frames of the units: moving ones step aside each frame and their HP rolls to new values.
 void run_decorated(benchmark::State& state, bool moving)
 {
-    static bench_data_t data;
+    static const bench_data_t data;
+    data.use();
     gfx::recording_log_t& log = bench::recording_device();
     for (auto _ : state) {
         state.PauseTiming();

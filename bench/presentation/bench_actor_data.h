@@ -76,6 +76,12 @@ struct bench_data_t {
         const std::vector<std::uint8_t> puppets = bench_puppets();
         std::ofstream(root / "data" / "btPuppet.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(puppets.data()), static_cast<std::streamsize>(puppets.size()));
+        use();
+    }
+    // Points the program folder, the actor table and the bodies at this data again: benchmarks
+    // of the demo data run in the same process, in any order.
+    void use() const
+    {
         const std::string folder = root.string();
         platform::SetProgramFolder(std::u16string(folder.begin(), folder.end()));
         InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");

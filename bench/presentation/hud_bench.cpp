@@ -2,8 +2,9 @@
 // three valets with the DP bars, five log lines, the radar's corner map with 100 markers and both
 // caption bands, advanced (numbers rolling to new HP values) and drawn on the recording device,
 // against the same widgets built by hand in one flat group with the same radar (the captions
-// outlined as the HUD's are), drawn without the cockpit. The aim: BM_FullHud at most 1.3 times BM_HudWidgetsDirect. Runs on the staged
-// demo data (the demo_data target): its image table, number fonts and pictures.
+// outlined as the HUD's are), drawn without the cockpit. Both sides run the same advance pass; the
+// units' models are not animated on either. The aim: BM_FullHud at most 1.3 times BM_HudWidgetsDirect.
+// Runs on the staged demo data (the demo_data target): its image table, number fonts and pictures.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -21,10 +22,12 @@
 #include "presentation/hud/panel_commands.h"
 #include "presentation/hud/radar.h"
 #include "presentation/interface/actor.h"
+#include "presentation/interface/actor_shape.h"
 #include "presentation/interface/cockpit.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
 #include "presentation/interface/marker.h"
+#include "zentlib/data/tables.h"
 
 namespace {
 
@@ -38,17 +41,16 @@ constexpr std::int32_t kHudMarkerKind = 10;
 // Actor records of the demo: the walker, the hero and the companion.
 constexpr std::int32_t kHudRecords[] = {0x01000101, 0x01000001, 0x01000010};
 
-// The recording device, on the staged demo data.
+// The recording device, on the staged demo data: pointed at it again at every run, since the
+// actor benchmarks of the same process point the folder, the actor table and the bodies at theirs.
 gfx::recording_log_t& hud_bench_device()
 {
     gfx::recording_log_t& log = bench::recording_device();
-    static const bool opened = [] {
-        const auto stage = std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage";
-        platform::SetProgramFolder(platform::FromHostPath(stage.string()));
-        InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
-        return true;
-    }();
-    (void)opened;
+    const auto stage = std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage";
+    platform::SetProgramFolder(platform::FromHostPath(stage.string()));
+    InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
+    tables::btActor.invalidate();
+    shape_part_maker() = nullptr;
     return log;
 }
 
@@ -71,6 +73,10 @@ struct hud_scene_t {
                 continue;
             actor->marker.set_kind(kHudMarkerKind, 0);
             actor->marker.update(*implement);
+            // The units only carry the markers: their models stay out of the advance pass, so
+            // that neither side is charged for animating them.
+            if (actor->puppet)
+                core->advancers.remove(actor->puppet.runtime.get());
         }
     }
     ~hud_scene_t() { implement->minimap = nullptr; }
@@ -198,6 +204,10 @@ void run_hud(benchmark::State& state, bool full)
         state.PauseTiming();
         log.Clear();
         auto scene = std::make_unique<hud_scene_t>();
+        if (scene->implement->actors.size() != kHudMarkers) {
+            state.SkipWithError("the demo's walker record is missing");
+            return;
+        }
         std::unique_ptr<hud_direct_t> direct;
         if (full)
             build_full_hud(*scene);
@@ -208,8 +218,9 @@ void run_hud(benchmark::State& state, bool full)
         for (int i = 0; i < kHudFrames; ++i) {
             if (full && i % 20 == 0)
                 scene->implement->back->push(make_player_hp_callback(facade, 100.0 - i, 100.0, false));
-            if (full)
-                bench::advance_frame(*scene->core);
+            // Both sides run the scene's advance pass; only the HUD's own advancers are the full
+            // side's.
+            bench::advance_frame(*scene->core);
             scene->core->draw(nullptr);
             bench::end_drawn_frame();
         }

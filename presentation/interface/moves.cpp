@@ -120,7 +120,7 @@ void run_t::on_actor_finish(actor_t* actor)
         auto hold = make_pre_shared<general::unsell_t>(0.1);
         hold->held.push_back(std::move(request_));
         implement->core.advancers.add(std::shared_ptr<advancer::node_t>(hold));
-        implement->core.keeper.adopt(std::shared_ptr<suicider::node_t>(hold));
+        implement->core.keeper.adopt(hold);
     }
     horizontal_move_t::on_actor_finish(actor);
 }

@@ -12,33 +12,32 @@ double zero_for_nan(double value) { return std::isnan(value) ? 0.0 : value; }
 
 player_t::player_t(std::shared_ptr<const anime_inf_t> motion_, bool direct_, bool random_phase_, bool restart_,
                    double min_length)
-    : motion(std::move(motion_)), random_phase(random_phase_), direct(direct_), restart(restart_)
+    : motion(std::move(motion_)),
+      next_step(motion->timeline.begin()),
+      next_event(motion->events.begin()),
+      random_phase(random_phase_),
+      direct(direct_),
+      restart(restart_)
 {
-    for (const auto& [time, step] : motion->timeline)
-        pending_steps.emplace(time, step.flags == anime_part_t::end_mark ? nullptr : &step);
-    for (const auto& [time, event] : motion->events)
-        pending_events.emplace(time, event.get());
     end = std::max(zero_for_nan(motion->timing.length), zero_for_nan(min_length));
-    now = pending_steps.empty() ? 0.0 : next_above(std::max(0.0, pending_steps.begin()->first));
+    now = next_step == motion->timeline.end() ? 0.0 : next_above(std::max(0.0, next_step->first));
 }
 
 plaied_t player_t::step(event_target_t& target, const step_callback_t& callback, double dt)
 {
     now += dt;
-    while (!pending_events.empty() && pending_events.begin()->first <= now && !retired) {
-        const event_t* event = pending_events.begin()->second;
-        pending_events.erase(pending_events.begin());
+    const auto steps_end = motion->timeline.end();
+    while (next_event != motion->events.end() && next_event->first <= now && !retired) {
+        const event_t* event = (next_event++)->second.get();
         event->fire(target);
     }
     plaied_t result = not_played;
-    while (!pending_steps.empty() && !retired) {
-        const auto first = pending_steps.begin();
-        if (first->first > now)
+    while (next_step != steps_end && !retired) {
+        if (next_step->first > now)
             return result;
-        const anime_part_t* step = first->second;
-        pending_steps.erase(first);
-        if (step != nullptr) {
-            const plaied_t answer = callback(step);
+        const anime_part_t& due = (next_step++)->second;
+        if (due.flags != anime_part_t::end_mark) {
+            const plaied_t answer = callback(&due);
             if (answer == skipped)
                 continue;
             if (answer == played)
@@ -46,10 +45,10 @@ plaied_t player_t::step(event_target_t& target, const step_callback_t& callback,
             if (retired)
                 return result;
         }
-        settled = pending_steps.empty() || (pending_steps.size() == 1 && pending_steps.begin()->first >= DBL_MAX);
+        settled = next_step == steps_end || (std::next(next_step) == steps_end && next_step->first >= DBL_MAX);
         random_phase = false;
     }
-    if (!retired && pending_steps.empty() && end <= now)
+    if (!retired && next_step == steps_end && end <= now)
         callback(nullptr);
     return result;
 }

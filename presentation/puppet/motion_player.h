@@ -51,8 +51,10 @@ public:
     plaied_t step(event_target_t& target, const step_callback_t& callback, double dt);
 
     std::shared_ptr<const anime_inf_t> motion;
-    std::multimap<double, const anime_part_t*> pending_steps;  // null: the end mark
-    std::multimap<double, const event_t*> pending_events;
+    // The steps and events still due: the rest of the motion's own timeline, which stays as
+    // compiled while a player holds the motion, so starting a motion copies nothing.
+    std::multimap<double, anime_part_t>::const_iterator next_step;
+    std::multimap<double, std::unique_ptr<event_t>>::const_iterator next_event;
     double now = 0.0;
     double end = 0.0;
     bool random_phase = false;

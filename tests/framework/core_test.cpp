@@ -139,6 +139,23 @@ TEST_F(core_fixture, ABoosterOfZeroSecondsKeepsTheStepBoostedUntilTheDraw)
     EXPECT_EQ(probe->deltas, (std::vector<double>{0.1}));
 }
 
+// A booster asked for while the last one is still held counts the new time alone, even a shorter
+// one: the longer time asked before keeps nothing boosted.
+TEST_F(core_fixture, ABoosterAskedForWhileOneIsHeldRunsForTheNewTime)
+{
+    core->add_advance_booster(10.0);
+    core->step(nullptr, false, 0.1);
+    core->draw(nullptr);
+    core->add_advance_booster(0.05);
+    probe->deltas.clear();
+    core->step(nullptr, false, 0.1);
+    EXPECT_EQ(probe->deltas.size(), 6u);
+    core->draw(nullptr);
+    probe->deltas.clear();
+    core->step(nullptr, false, 0.1);
+    EXPECT_EQ(probe->deltas, (std::vector<double>{0.1}));
+}
+
 TEST_F(core_fixture, HoldingControlFastForwardsUnlessABlockerLives)
 {
     fake_input_t input;
