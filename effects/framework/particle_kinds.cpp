@@ -29,24 +29,11 @@ D3DXMATRIX OrientationMatrix(float rotation, std::uint8_t mode, const D3DXVECTOR
     return m;
 }
 
-// A fragment's turn about its axis, as D3DXMatrixRotationAxis makes it (its upper 3 x 3), written
-// here so that a triangle's frame makes no calls for it: it is the most of a shattered mesh's
-// work after the projection.
+// The upper 3 x 3 of a rotation.
 struct axis_turn_t {
     float m[3][3];
 };
 
-axis_turn_t SpinTurn(const D3DXVECTOR3& axis, float angle)
-{
-    const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
-    const D3DXVECTOR3 v = length > 0.0f ? axis / length : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    const float c = std::cos(angle), s = std::sin(angle), t = 1.0f - c;
-    return {{{t * v.x * v.x + c, t * v.x * v.y + s * v.z, t * v.x * v.z - s * v.y},
-             {t * v.x * v.y - s * v.z, t * v.y * v.y + c, t * v.y * v.z + s * v.x},
-             {t * v.x * v.z + s * v.y, t * v.y * v.z - s * v.x, t * v.z * v.z + c}}};
-}
-
-// The upper 3 x 3 of a rotation.
 axis_turn_t TurnOf(const D3DXMATRIX& m)
 {
     return {{{m._11, m._12, m._13}, {m._21, m._22, m._23}, {m._31, m._32, m._33}}};
@@ -138,9 +125,7 @@ CTriangle::CTriangle(const PrimitiveDesc& desc, double lifetime, std::int32_t re
 int CTriangle::BuildVertices(void* out) const
 {
     const EffectView& view = EffectView::Instance();
-    const axis_turn_t turn = OrientMode == kOrientSpin && Rotation != 0.0f
-                                 ? SpinTurn(Axis, Rotation)
-                                 : TurnOf(OrientationMatrix(Rotation, OrientMode, Axis));
+    const axis_turn_t turn = TurnOf(OrientationMatrix(Rotation, OrientMode, Axis));
     // Each corner turned and moved, then taken through the view: three points through its
     // matrix cost less than the product of the particle's matrix with it.
     D3DXVECTOR4 clip[3];

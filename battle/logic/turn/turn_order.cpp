@@ -336,12 +336,11 @@ const std::vector<std::size_t>& turn_order_t::enemy_order(std::span<unit::unit_t
 
 void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
 {
-    std::vector<turn_key_t> keys;
-    keys.reserve(units.size());
+    std::vector<unit::unit_t*> addresses;
+    addresses.reserve(units.size());
     for (const std::weak_ptr<unit::unit_t>& unit : units)
-        keys.push_back(make_key(unit.lock().get()));
-    std::vector<std::size_t> order;
-    insertion_order(keys, before, order);
+        addresses.push_back(unit.lock().get());
+    const std::vector<std::size_t>& order = order_by(addresses, before);
     weak_unit_list_t sorted;
     sorted.reserve(units.size());
     for (const std::size_t index : order)
