@@ -1,5 +1,6 @@
 #include "battle/logic/turn/turn_order.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -63,6 +64,20 @@ public:
         return kept_ != nullptr ? kept_touch(target.area()) : touches(target.area());
     }
 
+    // With a kept entry: whether it was kept for the viewer's present source; from now on it is.
+    bool check_source()
+    {
+        if (!source_kept_) {
+            unit_range_source_t source = unit_range_source(viewer_);
+            source_kept_ = kept_->source && *kept_->source == source;
+            if (!*source_kept_ || kept_->touches.size() >= kKeptTouches) {
+                kept_->source = std::move(source);
+                kept_->touches.clear();
+            }
+        }
+        return *source_kept_;
+    }
+
 private:
     bool touches(const stratum::both_edge_t& area)
     {
@@ -73,14 +88,7 @@ private:
 
     bool kept_touch(const stratum::both_edge_t& area)
     {
-        if (!source_checked_) {
-            source_checked_ = true;
-            unit_range_source_t source = unit_range_source(viewer_);
-            if (!kept_->source || *kept_->source != source || kept_->touches.size() >= kKeptTouches) {
-                kept_->source = std::move(source);
-                kept_->touches.clear();
-            }
-        }
+        check_source();
         for (const auto& [kept_area, touched] : kept_->touches)
             if (kept_area == area)
                 return touched;
@@ -91,11 +99,20 @@ private:
 
     unit::unit_t& viewer_;
     reach_kept_t* kept_;
-    bool source_checked_ = false;
+    std::optional<bool> source_kept_;
     // Read while nothing asks for the viewer's reach again.
     const range_points_t* cells_ = nullptr;
     range_points_t unkept_;
 };
+
+// Whether the unit reaches the player or a member of the chain other than itself.
+bool party_in_reach(const unit_ptr& player, const std::vector<unit_ptr>& chain, unit::unit_t& unit, range_test_t& range)
+{
+    bool threat = player && range.reaches(*player);
+    for (const unit_ptr& member : chain)
+        threat = threat || (member.get() != &unit && range.reaches(*member));
+    return threat;
+}
 
 // The smallest squared distance from the unit to a living companion of the chain other than it.
 std::int64_t nearest_chain_distance(const std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>>& living,
@@ -138,6 +155,10 @@ bool split_by_speed(std::vector<std::shared_ptr<unit::unit_t>>& slow, unit::unit
 turn_order_t::turn_order_t(system_t& battle, turn_order_memo_t* memo)
     : battle_(battle), player_(battle.active_player()), memo_(memo)
 {
+    if (memo_ != nullptr && memo_->floor != battle_.floor()) {
+        memo_->kept.clear();
+        memo_->floor = battle_.floor();
+    }
     if (player_) {
         player_position_ = player_->position();
         player_room_ = room_of(player_position_);
@@ -150,7 +171,7 @@ std::int32_t turn_order_t::room_of(stratum::horizontal_t position) const
     return floor != nullptr ? floor->room_index_at(position).first : -1;
 }
 
-turn_key_t turn_order_t::make_key(unit::unit_t* unit) const
+turn_key_t turn_order_t::make_key(unit::unit_t* unit, kept_key_t* kept) const
 {
     turn_key_t key;
     if (unit) {
@@ -159,8 +180,23 @@ turn_key_t turn_order_t::make_key(unit::unit_t* unit) const
         key.size = unit->size;
         key.dir = unit->dir;
         key.area = unit->area();
-        key.room = room_of(unit->position());
-        key.player_distance = squared_distance(unit->position(), player_position_);
+        const stratum::horizontal_t position = unit->position();
+        if (kept == nullptr || kept->unit != unit || kept->position != position) {
+            const std::int32_t room = room_of(position);
+            if (kept == nullptr)
+                key.room = room;
+            else if (kept->unit != unit)
+                *kept = {unit, position, room, 0, 0, {}};
+            else {
+                kept->position = position;
+                kept->room = room;
+                kept->chain = 0;
+            }
+        }
+        if (kept != nullptr)
+            key.room = kept->room;
+        key.player_distance = squared_distance(position, player_position_);
+        key.kept = kept;
     }
     return key;
 }
@@ -169,7 +205,7 @@ turn_key_t& turn_order_t::key_of(const std::shared_ptr<unit::unit_t>& unit)
 {
     const auto [entry, made] = keys_by_unit_.try_emplace(unit.get());
     if (made)
-        entry->second = make_key(unit.get());
+        entry->second = make_key(unit.get(), nullptr);
     return entry->second;
 }
 
@@ -193,6 +229,19 @@ const std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>>& turn_o
     return *living_chain_;
 }
 
+std::uint32_t turn_order_t::chain_number()
+{
+    if (chain_number_ == 0) {
+        const auto& living = living_chain();
+        if (memo_->chain == 0 || memo_->living_chain != living) {
+            memo_->living_chain = living;
+            ++memo_->chain;
+        }
+        chain_number_ = memo_->chain;
+    }
+    return chain_number_;
+}
+
 bool turn_order_t::stacked(turn_key_t& key)
 {
     if (!key.stacked) {
@@ -208,23 +257,71 @@ bool turn_order_t::stacked(turn_key_t& key)
     return *key.stacked;
 }
 
+std::uint32_t turn_order_t::targets_number()
+{
+    if (!targets_number_) {
+        std::vector<threat_target_t> targets;
+        bool seen = true;
+        const auto take = [&](const unit::unit_t& target) {
+            const std::optional<sight_facts_t> sight = opponent_sight_facts(target);
+            seen = seen && sight.has_value();
+            if (sight)
+                targets.push_back({*sight, target.area()});
+        };
+        if (player_)
+            take(*player_);
+        for (const unit_ptr& member : chain())
+            take(*member);
+        if (seen && (memo_->targets == 0 || memo_->threat_player != player_.get() || memo_->threat_targets != targets)) {
+            memo_->threat_player = player_.get();
+            memo_->threat_targets = std::move(targets);
+            ++memo_->targets;
+        }
+        targets_number_ = seen ? memo_->targets : 0;
+    }
+    return *targets_number_;
+}
+
 bool turn_order_t::threat(turn_key_t& key)
 {
     if (!key.threat) {
         unit::unit_t& unit = *key.unit;
-        range_test_t range(unit, memo_ != nullptr && unit.owner != nullptr ? &memo_->reaches[&unit] : nullptr);
-        bool threat = player_ && range.reaches(*player_);
-        for (const unit_ptr& member : chain())
-            threat = threat || (member.get() != &unit && range.reaches(*member));
-        key.threat = threat;
+        kept_key_t* kept = unit.owner != nullptr ? key.kept : nullptr;
+        range_test_t range(unit, kept != nullptr ? &kept->reach : nullptr);
+        if (kept == nullptr)
+            key.threat = party_in_reach(player_, chain(), unit, range);
+        else {
+            // The threat is a function of the viewer's address (the kept entry is the unit's), sides
+            // and source and of its targets' sight facts and areas: kept while all are the same.
+            const bool same_source = range.check_source();
+            const std::uint32_t targets = targets_number();
+            if (!same_source || targets == 0 || kept->threat_targets != targets || kept->threat_sides != unit.sides) {
+                kept->threat = party_in_reach(player_, chain(), unit, range);
+                kept->threat_targets = targets;
+                kept->threat_sides = unit.sides;
+            }
+            key.threat = kept->threat;
+        }
     }
     return *key.threat;
 }
 
 std::int64_t turn_order_t::chain_distance(turn_key_t& key)
 {
-    if (!key.chain_distance)
-        key.chain_distance = nearest_chain_distance(living_chain(), *key.unit);
+    if (!key.chain_distance) {
+        kept_key_t* kept = key.kept;
+        if (kept == nullptr)
+            key.chain_distance = nearest_chain_distance(living_chain(), *key.unit);
+        else {
+            // The kept entry is the unit's at the cell it stands on (make_key saw to it).
+            const std::uint32_t chain = chain_number();
+            if (kept->chain != chain) {
+                kept->chain_distance = nearest_chain_distance(living_chain(), *key.unit);
+                kept->chain = chain;
+            }
+            key.chain_distance = kept->chain_distance;
+        }
+    }
     return *key.chain_distance;
 }
 
@@ -307,31 +404,45 @@ void turn_order_t::insertion_order(std::vector<turn_key_t>& keys, key_before_t b
     }
 }
 
-void turn_order_t::keys_of(std::span<unit::unit_t* const> units, std::vector<turn_key_t>& keys) const
+void turn_order_t::keys_of(std::span<unit::unit_t* const> units, std::span<const std::uint32_t> places,
+                           std::vector<turn_key_t>& keys) const
 {
     keys.clear();
     keys.reserve(units.size());
-    for (unit::unit_t* unit : units)
-        keys.push_back(make_key(unit));
+    if (memo_ == nullptr) {
+        for (unit::unit_t* unit : units)
+            keys.push_back(make_key(unit, nullptr));
+        return;
+    }
+    std::vector<kept_key_t>& kept = memo_->kept;
+    const std::size_t places_needed =
+        places.empty() ? units.size() : std::size_t{*std::ranges::max_element(places)} + 1;
+    if (kept.size() < places_needed)
+        kept.resize(places_needed);
+    for (std::size_t i = 0; i < units.size(); ++i)
+        keys.push_back(make_key(units[i], &kept[places.empty() ? i : places[i]]));
 }
 
-const std::vector<std::size_t>& turn_order_t::order_by(std::span<unit::unit_t* const> units, key_before_t before)
+const std::vector<std::size_t>& turn_order_t::order_by(std::span<unit::unit_t* const> units,
+                                                       std::span<const std::uint32_t> places, key_before_t before)
 {
     std::vector<turn_key_t>& keys = memo_ != nullptr ? memo_->keys : keys_;
     std::vector<std::size_t>& order = memo_ != nullptr ? memo_->order : order_;
-    keys_of(units, keys);
+    keys_of(units, places, keys);
     insertion_order(keys, before, order);
     return order;
 }
 
-const std::vector<std::size_t>& turn_order_t::companion_order(std::span<unit::unit_t* const> units)
+const std::vector<std::size_t>& turn_order_t::companion_order(std::span<unit::unit_t* const> units,
+                                                              std::span<const std::uint32_t> places)
 {
-    return order_by(units, &turn_order_t::companion_before);
+    return order_by(units, places, &turn_order_t::companion_before);
 }
 
-const std::vector<std::size_t>& turn_order_t::enemy_order(std::span<unit::unit_t* const> units)
+const std::vector<std::size_t>& turn_order_t::enemy_order(std::span<unit::unit_t* const> units,
+                                                          std::span<const std::uint32_t> places)
 {
-    return order_by(units, &turn_order_t::enemy_before);
+    return order_by(units, places, &turn_order_t::enemy_before);
 }
 
 void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
@@ -340,7 +451,7 @@ void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
     addresses.reserve(units.size());
     for (const std::weak_ptr<unit::unit_t>& unit : units)
         addresses.push_back(unit.lock().get());
-    const std::vector<std::size_t>& order = order_by(addresses, before);
+    const std::vector<std::size_t>& order = order_by(addresses, {}, before);
     weak_unit_list_t sorted;
     sorted.reserve(units.size());
     for (const std::size_t index : order)
@@ -365,15 +476,15 @@ void sort_enemies(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* 
 }
 
 const std::vector<std::size_t>& companion_order(system_t& battle, std::span<unit::unit_t* const> units,
-                                                turn_order_memo_t& memo)
+                                                std::span<const std::uint32_t> places, turn_order_memo_t& memo)
 {
-    return turn_order_t(battle, &memo).companion_order(units);
+    return turn_order_t(battle, &memo).companion_order(units, places);
 }
 
 const std::vector<std::size_t>& enemy_order(system_t& battle, std::span<unit::unit_t* const> units,
-                                            turn_order_memo_t& memo)
+                                            std::span<const std::uint32_t> places, turn_order_memo_t& memo)
 {
-    return turn_order_t(battle, &memo).enemy_order(units);
+    return turn_order_t(battle, &memo).enemy_order(units, places);
 }
 
 }  // namespace rothmel::battle::logic

@@ -311,8 +311,8 @@ void take_acting_list(npc_step_context_t& context, std::int32_t group, bool no_p
     for (const std::uint32_t index : memo.followed)
         memo.addresses.push_back(members.units[index].address);
     const std::vector<std::size_t>& order = is_companion_group(group)
-                                                ? companion_order(*context.system, memo.addresses, memo.order)
-                                                : enemy_order(*context.system, memo.addresses, memo.order);
+                                                ? companion_order(*context.system, memo.addresses, memo.followed, memo.order)
+                                                : enemy_order(*context.system, memo.addresses, memo.followed, memo.order);
     memo.sorted.clear();
     for (const std::size_t index : order)
         memo.sorted.push_back(memo.followed[index]);

@@ -44,6 +44,17 @@ protected:
             serials.push_back(unit.lock()->serial);
         return serials;
     }
+
+    // The enemies sorted with the memo, which must give the order a sort without it gives.
+    weak_unit_list_t sorted_with(logic::turn_order_memo_t& memo, const weak_unit_list_t& units)
+    {
+        weak_unit_list_t kept = units;
+        logic::sort_enemies(system_, kept, &memo);
+        weak_unit_list_t fresh = units;
+        logic::sort_enemies(system_, fresh);
+        EXPECT_EQ(serials_of(kept), serials_of(fresh));
+        return kept;
+    }
 };
 
 TEST_F(TurnOrder, TheSpeedFilterKeepsFastUnitsAndSetsSlowOnesAside)
@@ -132,8 +143,9 @@ TEST_F(TurnOrder, InARoomSharedWithThePlayerAnEnemyWithThePartyInRangeActsBefore
     EXPECT_FALSE(order.threatens_party(*nearer));
 }
 
-// A pass's sorts hand their reach tests on; a companion or an enemy that moves between them must
-// be tested again, and the order be the one a sort without the memo gives.
+// A pass's sorts hand their reach tests and threats on; a companion or an enemy that moves between
+// them, or a companion that changes sides, must be tested again, and the order be the one a sort
+// without the memo gives.
 TEST_F(TurnOrder, ReachTestsKeptOverAPassFollowTheUnitsThatMove)
 {
     use_ranges_around_goblins();
@@ -141,25 +153,47 @@ TEST_F(TurnOrder, ReachTestsKeptOverAPassFollowTheUnitsThatMove)
                                                                     rothmel::test::fill_two_halls);
     player_->move_to({1, 1});
     const auto companion = make_companion(kCompanion, {6, 6}, 0);
+    const std::uint32_t friendly = companion->sides;
     const auto nearer = make_enemy(kGoblin, 3, 0x0100, {4, 4});
     const auto threatening = make_enemy(kGoblin, 3, 0x0100, {5, 5});
     struct case_t {
         stratum::horizontal_t companion;
         stratum::horizontal_t threatening;
+        bool companion_hostile;
         bool threatening_first;
     };
     logic::turn_order_memo_t memo;
-    for (const case_t& c : {case_t{{6, 6}, {5, 5}, true}, case_t{{9, 9}, {5, 5}, false}, case_t{{6, 6}, {5, 5}, true},
-                            case_t{{6, 6}, {5, 3}, false}}) {
-        SCOPED_TRACE(testing::Message() << c.companion.x << "," << c.threatening.z);
+    for (const case_t& c : {case_t{{6, 6}, {5, 5}, false, true}, case_t{{9, 9}, {5, 5}, false, false},
+                            case_t{{6, 6}, {5, 5}, false, true}, case_t{{6, 6}, {5, 3}, false, false},
+                            case_t{{6, 6}, {5, 5}, false, true}, case_t{{6, 6}, {5, 5}, true, false},
+                            case_t{{6, 6}, {5, 5}, false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.companion.x << "," << c.threatening.z << "," << c.companion_hostile);
         companion->move_to(c.companion);
+        companion->sides = c.companion_hostile ? 0x0100u : friendly;
         threatening->move_to(c.threatening);
-        weak_unit_list_t kept{nearer, threatening};
-        logic::sort_enemies(system_, kept, &memo);
-        weak_unit_list_t fresh{nearer, threatening};
-        logic::sort_enemies(system_, fresh);
-        EXPECT_EQ(serials_of(kept), serials_of(fresh));
-        EXPECT_EQ(kept.front().lock() == threatening, c.threatening_first);
+        EXPECT_EQ(sorted_with(memo, {nearer, threatening}).front().lock() == threatening, c.threatening_first);
+    }
+}
+
+// Enemies as far from the player go by their distance to the chain; a pass's sorts hand those
+// distances on, and a companion that moves between them must be measured from again.
+TEST_F(TurnOrder, ChainDistancesKeptOverAPassFollowTheChain)
+{
+    system_.floor_holder.floor = std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr,
+                                                                    rothmel::test::fill_two_halls);
+    player_->move_to({1, 1});
+    const auto companion = make_companion(kCompanion, {6, 3}, 0);
+    const auto first = make_enemy(kGoblin, 3, 0x0100, {3, 5});
+    const auto second = make_enemy(kGoblin, 3, 0x0100, {5, 3});
+    struct case_t {
+        stratum::horizontal_t companion;
+        bool second_first;
+    };
+    logic::turn_order_memo_t memo;
+    for (const case_t& c : {case_t{{6, 3}, true}, case_t{{3, 6}, false}, case_t{{6, 3}, true}}) {
+        SCOPED_TRACE(testing::Message() << c.companion.x << "," << c.companion.z);
+        companion->move_to(c.companion);
+        EXPECT_EQ(sorted_with(memo, {first, second}).front().lock() == second, c.second_first);
     }
 }
 
