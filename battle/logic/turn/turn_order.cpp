@@ -1,6 +1,5 @@
 #include "battle/logic/turn/turn_order.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -404,45 +403,57 @@ void turn_order_t::insertion_order(std::vector<turn_key_t>& keys, key_before_t b
     }
 }
 
-void turn_order_t::keys_of(std::span<unit::unit_t* const> units, std::span<const std::uint32_t> places,
-                           std::vector<turn_key_t>& keys) const
+void turn_order_t::keys_of(std::span<unit::unit_t* const> units, std::vector<turn_key_t>& keys) const
 {
     keys.clear();
     keys.reserve(units.size());
-    if (memo_ == nullptr) {
-        for (unit::unit_t* unit : units)
-            keys.push_back(make_key(unit, nullptr));
-        return;
-    }
-    std::vector<kept_key_t>& kept = memo_->kept;
-    const std::size_t places_needed =
-        places.empty() ? units.size() : std::size_t{*std::ranges::max_element(places)} + 1;
-    if (kept.size() < places_needed)
-        kept.resize(places_needed);
+    if (memo_ != nullptr && memo_->kept.size() < units.size())
+        memo_->kept.resize(units.size());
     for (std::size_t i = 0; i < units.size(); ++i)
-        keys.push_back(make_key(units[i], &kept[places.empty() ? i : places[i]]));
+        keys.push_back(make_key(units[i], memo_ != nullptr ? &memo_->kept[i] : nullptr));
 }
 
-const std::vector<std::size_t>& turn_order_t::order_by(std::span<unit::unit_t* const> units,
-                                                       std::span<const std::uint32_t> places, key_before_t before)
+const std::vector<std::size_t>& turn_order_t::order_by(std::span<unit::unit_t* const> units, key_before_t before)
 {
     std::vector<turn_key_t>& keys = memo_ != nullptr ? memo_->keys : keys_;
     std::vector<std::size_t>& order = memo_ != nullptr ? memo_->order : order_;
-    keys_of(units, places, keys);
+    keys_of(units, keys);
     insertion_order(keys, before, order);
     return order;
 }
 
-const std::vector<std::size_t>& turn_order_t::companion_order(std::span<unit::unit_t* const> units,
-                                                              std::span<const std::uint32_t> places)
+void turn_order_t::use_places(std::size_t count)
 {
-    return order_by(units, places, &turn_order_t::companion_before);
+    // Sized before any key is made: the keys point into `kept`.
+    if (memo_->kept.size() < count)
+        memo_->kept.resize(count);
+    if (memo_->placed.size() < count)
+        memo_->placed.resize(count);
 }
 
-const std::vector<std::size_t>& turn_order_t::enemy_order(std::span<unit::unit_t* const> units,
-                                                          std::span<const std::uint32_t> places)
+void turn_order_t::key_at(unit::unit_t& unit, std::uint32_t place)
 {
-    return order_by(units, places, &turn_order_t::enemy_before);
+    memo_->placed[place] = make_key(&unit, &memo_->kept[place]);
+}
+
+const std::vector<std::size_t>& turn_order_t::order_of(std::span<const std::uint32_t> places, key_before_t before)
+{
+    std::vector<turn_key_t>& keys = memo_->keys;
+    keys.clear();
+    for (const std::uint32_t place : places)
+        keys.push_back(memo_->placed[place]);
+    insertion_order(keys, before, memo_->order);
+    return memo_->order;
+}
+
+const std::vector<std::size_t>& turn_order_t::companion_order_of(std::span<const std::uint32_t> places)
+{
+    return order_of(places, &turn_order_t::companion_before);
+}
+
+const std::vector<std::size_t>& turn_order_t::enemy_order_of(std::span<const std::uint32_t> places)
+{
+    return order_of(places, &turn_order_t::enemy_before);
 }
 
 void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
@@ -451,7 +462,7 @@ void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
     addresses.reserve(units.size());
     for (const std::weak_ptr<unit::unit_t>& unit : units)
         addresses.push_back(unit.lock().get());
-    const std::vector<std::size_t>& order = order_by(addresses, {}, before);
+    const std::vector<std::size_t>& order = order_by(addresses, before);
     weak_unit_list_t sorted;
     sorted.reserve(units.size());
     for (const std::size_t index : order)
@@ -473,18 +484,6 @@ void sort_enemies(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* 
 {
     if (units.size() >= 2)
         turn_order_t(battle, memo).sort_enemies(units);
-}
-
-const std::vector<std::size_t>& companion_order(system_t& battle, std::span<unit::unit_t* const> units,
-                                                std::span<const std::uint32_t> places, turn_order_memo_t& memo)
-{
-    return turn_order_t(battle, &memo).companion_order(units, places);
-}
-
-const std::vector<std::size_t>& enemy_order(system_t& battle, std::span<unit::unit_t* const> units,
-                                            std::span<const std::uint32_t> places, turn_order_memo_t& memo)
-{
-    return turn_order_t(battle, &memo).enemy_order(units, places);
 }
 
 }  // namespace rothmel::battle::logic

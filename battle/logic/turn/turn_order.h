@@ -83,6 +83,8 @@ struct turn_key_t {
 // own), and the lists every sort takes again, so that the reruns allocate nothing.
 struct turn_order_memo_t {
     std::vector<kept_key_t> kept;
+    // The keys made by place for the sort to come.
+    std::vector<turn_key_t> placed;
     const stratum::floor_t* floor = nullptr;
     // The living chain of the last sort that asked for it, and its number (a new one for each
     // change).
@@ -113,14 +115,13 @@ public:
     // the same order as an insertion sort with the comparator above.
     void sort_companions(weak_unit_list_t& units);
     void sort_enemies(weak_unit_list_t& units);
-    // The same orders of units by address (none gone), as indices into `units`; valid until the
-    // next sort with the same memo (or by this view).
-    // With a memo, `places` (one per unit, or none: the list's own) names where each unit's kept
-    // parts are.
-    const std::vector<std::size_t>& companion_order(std::span<unit::unit_t* const> units,
-                                                    std::span<const std::uint32_t> places = {});
-    const std::vector<std::size_t>& enemy_order(std::span<unit::unit_t* const> units,
-                                                std::span<const std::uint32_t> places = {});
+    // With a memo: the caller's places 0 to count - 1 name where the units' kept parts are; a
+    // unit is keyed at its place while the caller has it at hand, and the orders of the places
+    // keyed in this view are indices into `places`, valid until the memo's next sort.
+    void use_places(std::size_t count);
+    void key_at(unit::unit_t& unit, std::uint32_t place);
+    const std::vector<std::size_t>& companion_order_of(std::span<const std::uint32_t> places);
+    const std::vector<std::size_t>& enemy_order_of(std::span<const std::uint32_t> places);
 
 private:
     using key_before_t = bool (turn_order_t::*)(turn_key_t&, turn_key_t&);
@@ -130,10 +131,9 @@ private:
     turn_key_t& key_of(const std::shared_ptr<unit::unit_t>& unit);
     void insertion_order(std::vector<turn_key_t>& keys, key_before_t before, std::vector<std::size_t>& order);
     void sort_by_keys(weak_unit_list_t& units, key_before_t before);
-    void keys_of(std::span<unit::unit_t* const> units, std::span<const std::uint32_t> places,
-                 std::vector<turn_key_t>& keys) const;
-    const std::vector<std::size_t>& order_by(std::span<unit::unit_t* const> units,
-                                             std::span<const std::uint32_t> places, key_before_t before);
+    void keys_of(std::span<unit::unit_t* const> units, std::vector<turn_key_t>& keys) const;
+    const std::vector<std::size_t>& order_by(std::span<unit::unit_t* const> units, key_before_t before);
+    const std::vector<std::size_t>& order_of(std::span<const std::uint32_t> places, key_before_t before);
     bool companion_before(turn_key_t& a, turn_key_t& b);
     bool enemy_before(turn_key_t& a, turn_key_t& b);
     bool stacked(turn_key_t& key);
@@ -172,11 +172,5 @@ private:
 // A memo carries the units' kept parts from one sort of a pass to the next.
 void sort_companions(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* memo = nullptr);
 void sort_enemies(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* memo = nullptr);
-// The orders by address, as indices into `units`, valid until the memo's next sort; `places` as
-// for the view's orders.
-const std::vector<std::size_t>& companion_order(system_t& battle, std::span<unit::unit_t* const> units,
-                                                std::span<const std::uint32_t> places, turn_order_memo_t& memo);
-const std::vector<std::size_t>& enemy_order(system_t& battle, std::span<unit::unit_t* const> units,
-                                            std::span<const std::uint32_t> places, turn_order_memo_t& memo);
 
 }  // namespace rothmel::battle::logic
