@@ -170,9 +170,9 @@ std::int32_t turn_order_t::room_of(stratum::horizontal_t position) const
     return floor != nullptr ? floor->room_index_at(position).first : -1;
 }
 
-turn_key_t turn_order_t::make_key(unit::unit_t* unit, kept_key_t* kept) const
+void turn_order_t::make_key(turn_key_t& key, unit::unit_t* unit, kept_key_t* kept) const
 {
-    turn_key_t key;
+    key = {};
     if (unit) {
         key.unit = unit;
         key.hostile = unit::hostile_byte(unit->sides);
@@ -197,14 +197,13 @@ turn_key_t turn_order_t::make_key(unit::unit_t* unit, kept_key_t* kept) const
         key.player_distance = squared_distance(position, player_position_);
         key.kept = kept;
     }
-    return key;
 }
 
 turn_key_t& turn_order_t::key_of(const std::shared_ptr<unit::unit_t>& unit)
 {
     const auto [entry, made] = keys_by_unit_.try_emplace(unit.get());
     if (made)
-        entry->second = make_key(unit.get(), nullptr);
+        make_key(entry->second, unit.get(), nullptr);
     return entry->second;
 }
 
@@ -390,14 +389,14 @@ bool turn_order_t::enemy_turn_order(const std::weak_ptr<unit::unit_t>& a, const 
     return enemy_before(key_of(a.lock()), key_of(b.lock()));
 }
 
-void turn_order_t::insertion_order(std::vector<turn_key_t>& keys, key_before_t before, std::vector<std::size_t>& order)
+void turn_order_t::insertion_order(std::span<turn_key_t* const> keys, key_before_t before, std::vector<std::size_t>& order)
 {
     order.resize(keys.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     for (std::size_t i = 1; i < order.size(); ++i) {
         const std::size_t moving = order[i];
         std::size_t j = i;
-        for (; j > 0 && (this->*before)(keys[moving], keys[order[j - 1]]); --j)
+        for (; j > 0 && (this->*before)(*keys[moving], *keys[order[j - 1]]); --j)
             order[j] = order[j - 1];
         order[j] = moving;
     }
@@ -405,12 +404,11 @@ void turn_order_t::insertion_order(std::vector<turn_key_t>& keys, key_before_t b
 
 void turn_order_t::keys_of(std::span<unit::unit_t* const> units, std::vector<turn_key_t>& keys) const
 {
-    keys.clear();
-    keys.reserve(units.size());
+    keys.resize(units.size());
     if (memo_ != nullptr && memo_->kept.size() < units.size())
         memo_->kept.resize(units.size());
     for (std::size_t i = 0; i < units.size(); ++i)
-        keys.push_back(make_key(units[i], memo_ != nullptr ? &memo_->kept[i] : nullptr));
+        make_key(keys[i], units[i], memo_ != nullptr ? &memo_->kept[i] : nullptr);
 }
 
 const std::vector<std::size_t>& turn_order_t::order_by(std::span<unit::unit_t* const> units, key_before_t before)
@@ -418,7 +416,11 @@ const std::vector<std::size_t>& turn_order_t::order_by(std::span<unit::unit_t* c
     std::vector<turn_key_t>& keys = memo_ != nullptr ? memo_->keys : keys_;
     std::vector<std::size_t>& order = memo_ != nullptr ? memo_->order : order_;
     keys_of(units, keys);
-    insertion_order(keys, before, order);
+    std::vector<turn_key_t*> picked;
+    picked.reserve(keys.size());
+    for (turn_key_t& key : keys)
+        picked.push_back(&key);
+    insertion_order(picked, before, order);
     return order;
 }
 
@@ -433,16 +435,16 @@ void turn_order_t::use_places(std::size_t count)
 
 void turn_order_t::key_at(unit::unit_t& unit, std::uint32_t place)
 {
-    memo_->placed[place] = make_key(&unit, &memo_->kept[place]);
+    make_key(memo_->placed[place], &unit, &memo_->kept[place]);
 }
 
 const std::vector<std::size_t>& turn_order_t::order_of(std::span<const std::uint32_t> places, key_before_t before)
 {
-    std::vector<turn_key_t>& keys = memo_->keys;
-    keys.clear();
+    std::vector<turn_key_t*>& picked = memo_->picked;
+    picked.clear();
     for (const std::uint32_t place : places)
-        keys.push_back(memo_->placed[place]);
-    insertion_order(keys, before, memo_->order);
+        picked.push_back(&memo_->placed[place]);
+    insertion_order(picked, before, memo_->order);
     return memo_->order;
 }
 

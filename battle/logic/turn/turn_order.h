@@ -83,8 +83,9 @@ struct turn_key_t {
 // own), and the lists every sort takes again, so that the reruns allocate nothing.
 struct turn_order_memo_t {
     std::vector<kept_key_t> kept;
-    // The keys made by place for the sort to come.
+    // The keys made by place for the sort to come, and those it sorts.
     std::vector<turn_key_t> placed;
+    std::vector<turn_key_t*> picked;
     const stratum::floor_t* floor = nullptr;
     // The living chain of the last sort that asked for it, and its number (a new one for each
     // change).
@@ -126,10 +127,10 @@ public:
 private:
     using key_before_t = bool (turn_order_t::*)(turn_key_t&, turn_key_t&);
 
-    turn_key_t make_key(unit::unit_t* unit, kept_key_t* kept) const;
+    void make_key(turn_key_t& key, unit::unit_t* unit, kept_key_t* kept) const;
     // The comparators' keys, made on a unit's first comparison.
     turn_key_t& key_of(const std::shared_ptr<unit::unit_t>& unit);
-    void insertion_order(std::vector<turn_key_t>& keys, key_before_t before, std::vector<std::size_t>& order);
+    void insertion_order(std::span<turn_key_t* const> keys, key_before_t before, std::vector<std::size_t>& order);
     void sort_by_keys(weak_unit_list_t& units, key_before_t before);
     void keys_of(std::span<unit::unit_t* const> units, std::vector<turn_key_t>& keys) const;
     const std::vector<std::size_t>& order_by(std::span<unit::unit_t* const> units, key_before_t before);
