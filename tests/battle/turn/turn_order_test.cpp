@@ -3,6 +3,7 @@
 // distance, with units the rules do not tell apart keeping their serial order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -144,8 +145,8 @@ TEST_F(TurnOrder, InARoomSharedWithThePlayerAnEnemyWithThePartyInRangeActsBefore
 }
 
 // A pass's sorts hand their reach tests and threats on; a companion or an enemy that moves between
-// them, or a companion that changes sides, must be tested again, and the order be the one a sort
-// without the memo gives.
+// them, or one that changes sides, must be tested again, and the order be the one a sort without
+// the memo gives.
 TEST_F(TurnOrder, ReachTestsKeptOverAPassFollowTheUnitsThatMove)
 {
     use_ranges_around_goblins();
@@ -160,17 +161,22 @@ TEST_F(TurnOrder, ReachTestsKeptOverAPassFollowTheUnitsThatMove)
         stratum::horizontal_t companion;
         stratum::horizontal_t threatening;
         bool companion_hostile;
+        bool threatening_friendly;
         bool threatening_first;
     };
     logic::turn_order_memo_t memo;
-    for (const case_t& c : {case_t{{6, 6}, {5, 5}, false, true}, case_t{{9, 9}, {5, 5}, false, false},
-                            case_t{{6, 6}, {5, 5}, false, true}, case_t{{6, 6}, {5, 3}, false, false},
-                            case_t{{6, 6}, {5, 5}, false, true}, case_t{{6, 6}, {5, 5}, true, false},
-                            case_t{{6, 6}, {5, 5}, false, true}}) {
-        SCOPED_TRACE(testing::Message() << c.companion.x << "," << c.threatening.z << "," << c.companion_hostile);
+    for (const case_t& c :
+         {case_t{{6, 6}, {5, 5}, false, false, true}, case_t{{9, 9}, {5, 5}, false, false, false},
+          case_t{{6, 6}, {5, 5}, false, false, true}, case_t{{6, 6}, {5, 3}, false, false, false},
+          case_t{{6, 6}, {5, 5}, false, false, true}, case_t{{6, 6}, {5, 5}, true, false, false},
+          case_t{{6, 6}, {5, 5}, false, false, true}, case_t{{6, 6}, {5, 5}, false, true, false},
+          case_t{{6, 6}, {5, 5}, false, false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.companion.x << "," << c.threatening.z << "," << c.companion_hostile << ","
+                                        << c.threatening_friendly);
         companion->move_to(c.companion);
         companion->sides = c.companion_hostile ? 0x0100u : friendly;
         threatening->move_to(c.threatening);
+        threatening->sides = c.threatening_friendly ? 0x0008u : 0x0100u;
         EXPECT_EQ(sorted_with(memo, {nearer, threatening}).front().lock() == threatening, c.threatening_first);
     }
 }
@@ -308,6 +314,49 @@ TEST_F(TurnOrderKeys, TheKeyedSortsGiveTheOrderOfAnInsertionSortByTheComparators
                           [&](const auto& a, const auto& b) { return companion_order.companion_turn_order(a, b); });
         EXPECT_EQ(places_before(layout.companions, companions), places_before(layout.companions, companions_by_pairs));
 
+        clear_layout();
+    }
+}
+
+// A pass's sorts hand on each unit's kept parts by list place; whatever changes between them (a
+// unit moved, turned or changed sides, the player moved, another unit at a place), a sort with
+// the memo must give the order one without it gives.
+TEST_F(TurnOrderKeys, SortsWithAMemoGiveTheOrderOfSortsWithoutOne)
+{
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        const layout_t layout = lay_out(seed);
+        std::uint32_t state = seed * 40503u + 7u;
+        const std::function<std::uint32_t()> draw = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return state >> 8;
+        };
+        logic::turn_order_memo_t memo;
+        weak_unit_list_t enemies = layout.enemies;
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(round);
+            weak_unit_list_t kept = enemies;
+            logic::sort_enemies(system_, kept, &memo);
+            weak_unit_list_t fresh = enemies;
+            logic::sort_enemies(system_, fresh);
+            EXPECT_EQ(places_before(enemies, kept), places_before(enemies, fresh));
+
+            auto picked = system_.units.begin();
+            std::advance(picked, draw() % system_.units.size());
+            unit::unit_t& unit = *picked->second;
+            switch (draw() % 4) {
+            case 0: unit.move_to(drawn_cell(draw)); break;
+            case 1: unit.dir = static_cast<std::int32_t>(draw() % 8); break;
+            case 2:
+                // Hostile with either mark, then friendly (no companion), then hostile again.
+                if (&unit != player_.get()) {
+                    const std::uint32_t hostile = unit::hostile_byte(unit.sides);
+                    unit.sides = hostile == 1 ? 0x0200u : hostile == 2 ? 0x0008u : 0x0100u;
+                }
+                break;
+            default: std::rotate(enemies.begin(), enemies.begin() + 1, enemies.end()); break;
+            }
+        }
         clear_layout();
     }
 }
