@@ -142,6 +142,13 @@ bool unit_visible_to(unit::unit_t& viewer, unit::unit_t& target, std::int32_t ki
     return treatment->TREATMENT != kHiddenInCells || any_listed_cell_in(*treatment, target.area());
 }
 
+std::optional<sight_facts_t> opponent_sight_facts(const unit::unit_t& target)
+{
+    if (is_hidden(target))
+        return std::nullopt;
+    return sight_facts_t{&target, target.sides, target.free_target()};
+}
+
 bool line_is_clear(const unit::unit_t& user, const both_edge_t& target)
 {
     const stratum::floor_t* floor = user.owner != nullptr ? user.owner->floor() : nullptr;

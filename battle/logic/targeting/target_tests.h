@@ -56,6 +56,17 @@ bool unit_relation_test(unit::unit_t& viewer, unit::unit_t& target, std::int32_t
 bool is_hidden(const unit::unit_t& unit);
 // As unit_relation_test for a visible target; a hidden one counts as the current treatment says.
 bool unit_visible_to(unit::unit_t& viewer, unit::unit_t& target, std::int32_t kind);
+// All that an opponent test of unit_visible_to (kRelationOpponent) reads of a target that is not
+// hidden, beside the viewer's sides; none for a hidden target, whose test reads the current
+// treatment as well. Equal facts give the same answer to a viewer with the same sides.
+struct sight_facts_t {
+    const unit::unit_t* target = nullptr;
+    std::uint32_t sides = 0;
+    bool free_target = false;
+
+    bool operator==(const sight_facts_t&) const = default;
+};
+std::optional<sight_facts_t> opponent_sight_facts(const unit::unit_t& target);
 
 // Some cell of the rectangle is in the (z, x)-sorted list; with the line test, the line from
 // the user to the rectangle must also be clear.

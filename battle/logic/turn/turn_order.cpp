@@ -63,6 +63,20 @@ public:
         return kept_ != nullptr ? kept_touch(target.area()) : touches(target.area());
     }
 
+    // With a kept entry: whether it was kept for the viewer's present source; from now on it is.
+    bool check_source()
+    {
+        if (!source_kept_) {
+            unit_range_source_t source = unit_range_source(viewer_);
+            source_kept_ = kept_->source && *kept_->source == source;
+            if (!*source_kept_ || kept_->touches.size() >= kKeptTouches) {
+                kept_->source = std::move(source);
+                kept_->touches.clear();
+            }
+        }
+        return *source_kept_;
+    }
+
 private:
     bool touches(const stratum::both_edge_t& area)
     {
@@ -73,14 +87,7 @@ private:
 
     bool kept_touch(const stratum::both_edge_t& area)
     {
-        if (!source_checked_) {
-            source_checked_ = true;
-            unit_range_source_t source = unit_range_source(viewer_);
-            if (!kept_->source || *kept_->source != source || kept_->touches.size() >= kKeptTouches) {
-                kept_->source = std::move(source);
-                kept_->touches.clear();
-            }
-        }
+        check_source();
         for (const auto& [kept_area, touched] : kept_->touches)
             if (kept_area == area)
                 return touched;
@@ -91,11 +98,20 @@ private:
 
     unit::unit_t& viewer_;
     reach_kept_t* kept_;
-    bool source_checked_ = false;
+    std::optional<bool> source_kept_;
     // Read while nothing asks for the viewer's reach again.
     const range_points_t* cells_ = nullptr;
     range_points_t unkept_;
 };
+
+// Whether the unit reaches the player or a member of the chain other than itself.
+bool party_in_reach(const unit_ptr& player, const std::vector<unit_ptr>& chain, unit::unit_t& unit, range_test_t& range)
+{
+    bool threat = player && range.reaches(*player);
+    for (const unit_ptr& member : chain)
+        threat = threat || (member.get() != &unit && range.reaches(*member));
+    return threat;
+}
 
 // The smallest squared distance from the unit to a living companion of the chain other than it.
 std::int64_t nearest_chain_distance(const std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>>& living,
@@ -138,6 +154,10 @@ bool split_by_speed(std::vector<std::shared_ptr<unit::unit_t>>& slow, unit::unit
 turn_order_t::turn_order_t(system_t& battle, turn_order_memo_t* memo)
     : battle_(battle), player_(battle.active_player()), memo_(memo)
 {
+    if (memo_ != nullptr && memo_->floor != battle_.floor()) {
+        memo_->kept.clear();
+        memo_->floor = battle_.floor();
+    }
     if (player_) {
         player_position_ = player_->position();
         player_room_ = room_of(player_position_);
@@ -150,26 +170,40 @@ std::int32_t turn_order_t::room_of(stratum::horizontal_t position) const
     return floor != nullptr ? floor->room_index_at(position).first : -1;
 }
 
-turn_key_t turn_order_t::make_key(unit::unit_t* unit) const
+void turn_order_t::make_key(turn_key_t& key, unit::unit_t* unit, kept_key_t* kept) const
 {
-    turn_key_t key;
+    key = {};
     if (unit) {
         key.unit = unit;
         key.hostile = unit::hostile_byte(unit->sides);
         key.size = unit->size;
         key.dir = unit->dir;
         key.area = unit->area();
-        key.room = room_of(unit->position());
-        key.player_distance = squared_distance(unit->position(), player_position_);
+        const stratum::horizontal_t position = unit->position();
+        if (kept == nullptr || kept->unit != unit || kept->position != position) {
+            const std::int32_t room = room_of(position);
+            if (kept == nullptr)
+                key.room = room;
+            else if (kept->unit != unit)
+                *kept = {unit, position, room, 0, 0, {}};
+            else {
+                kept->position = position;
+                kept->room = room;
+                kept->chain = 0;
+            }
+        }
+        if (kept != nullptr)
+            key.room = kept->room;
+        key.player_distance = squared_distance(position, player_position_);
+        key.kept = kept;
     }
-    return key;
 }
 
 turn_key_t& turn_order_t::key_of(const std::shared_ptr<unit::unit_t>& unit)
 {
     const auto [entry, made] = keys_by_unit_.try_emplace(unit.get());
     if (made)
-        entry->second = make_key(unit.get());
+        make_key(entry->second, unit.get(), nullptr);
     return entry->second;
 }
 
@@ -193,6 +227,19 @@ const std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>>& turn_o
     return *living_chain_;
 }
 
+std::uint32_t turn_order_t::chain_number()
+{
+    if (chain_number_ == 0) {
+        const auto& living = living_chain();
+        if (memo_->chain == 0 || memo_->living_chain != living) {
+            memo_->living_chain = living;
+            ++memo_->chain;
+        }
+        chain_number_ = memo_->chain;
+    }
+    return chain_number_;
+}
+
 bool turn_order_t::stacked(turn_key_t& key)
 {
     if (!key.stacked) {
@@ -208,23 +255,71 @@ bool turn_order_t::stacked(turn_key_t& key)
     return *key.stacked;
 }
 
+std::uint32_t turn_order_t::targets_number()
+{
+    if (!targets_number_) {
+        std::vector<threat_target_t> targets;
+        bool seen = true;
+        const auto take = [&](const unit::unit_t& target) {
+            const std::optional<sight_facts_t> sight = opponent_sight_facts(target);
+            seen = seen && sight.has_value();
+            if (sight)
+                targets.push_back({*sight, target.area()});
+        };
+        if (player_)
+            take(*player_);
+        for (const unit_ptr& member : chain())
+            take(*member);
+        if (seen && (memo_->targets == 0 || memo_->threat_player != player_.get() || memo_->threat_targets != targets)) {
+            memo_->threat_player = player_.get();
+            memo_->threat_targets = std::move(targets);
+            ++memo_->targets;
+        }
+        targets_number_ = seen ? memo_->targets : 0;
+    }
+    return *targets_number_;
+}
+
 bool turn_order_t::threat(turn_key_t& key)
 {
     if (!key.threat) {
         unit::unit_t& unit = *key.unit;
-        range_test_t range(unit, memo_ != nullptr && unit.owner != nullptr ? &memo_->reaches[&unit] : nullptr);
-        bool threat = player_ && range.reaches(*player_);
-        for (const unit_ptr& member : chain())
-            threat = threat || (member.get() != &unit && range.reaches(*member));
-        key.threat = threat;
+        kept_key_t* kept = unit.owner != nullptr ? key.kept : nullptr;
+        range_test_t range(unit, kept != nullptr ? &kept->reach : nullptr);
+        if (kept == nullptr)
+            key.threat = party_in_reach(player_, chain(), unit, range);
+        else {
+            // The threat is a function of the viewer's address (the kept entry is the unit's), sides
+            // and source and of its targets' sight facts and areas: kept while all are the same.
+            const bool same_source = range.check_source();
+            const std::uint32_t targets = targets_number();
+            if (!same_source || targets == 0 || kept->threat_targets != targets || kept->threat_sides != unit.sides) {
+                kept->threat = party_in_reach(player_, chain(), unit, range);
+                kept->threat_targets = targets;
+                kept->threat_sides = unit.sides;
+            }
+            key.threat = kept->threat;
+        }
     }
     return *key.threat;
 }
 
 std::int64_t turn_order_t::chain_distance(turn_key_t& key)
 {
-    if (!key.chain_distance)
-        key.chain_distance = nearest_chain_distance(living_chain(), *key.unit);
+    if (!key.chain_distance) {
+        kept_key_t* kept = key.kept;
+        if (kept == nullptr)
+            key.chain_distance = nearest_chain_distance(living_chain(), *key.unit);
+        else {
+            // The kept entry is the unit's at the cell it stands on (make_key saw to it).
+            const std::uint32_t chain = chain_number();
+            if (kept->chain != chain) {
+                kept->chain_distance = nearest_chain_distance(living_chain(), *key.unit);
+                kept->chain = chain;
+            }
+            key.chain_distance = kept->chain_distance;
+        }
+    }
     return *key.chain_distance;
 }
 
@@ -294,14 +389,14 @@ bool turn_order_t::enemy_turn_order(const std::weak_ptr<unit::unit_t>& a, const 
     return enemy_before(key_of(a.lock()), key_of(b.lock()));
 }
 
-void turn_order_t::insertion_order(std::vector<turn_key_t>& keys, key_before_t before, std::vector<std::size_t>& order)
+void turn_order_t::insertion_order(std::span<turn_key_t* const> keys, key_before_t before, std::vector<std::size_t>& order)
 {
     order.resize(keys.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     for (std::size_t i = 1; i < order.size(); ++i) {
         const std::size_t moving = order[i];
         std::size_t j = i;
-        for (; j > 0 && (this->*before)(keys[moving], keys[order[j - 1]]); --j)
+        for (; j > 0 && (this->*before)(*keys[moving], *keys[order[j - 1]]); --j)
             order[j] = order[j - 1];
         order[j] = moving;
     }
@@ -309,10 +404,11 @@ void turn_order_t::insertion_order(std::vector<turn_key_t>& keys, key_before_t b
 
 void turn_order_t::keys_of(std::span<unit::unit_t* const> units, std::vector<turn_key_t>& keys) const
 {
-    keys.clear();
-    keys.reserve(units.size());
-    for (unit::unit_t* unit : units)
-        keys.push_back(make_key(unit));
+    keys.resize(units.size());
+    if (memo_ != nullptr && memo_->kept.size() < units.size())
+        memo_->kept.resize(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i)
+        make_key(keys[i], units[i], memo_ != nullptr ? &memo_->kept[i] : nullptr);
 }
 
 const std::vector<std::size_t>& turn_order_t::order_by(std::span<unit::unit_t* const> units, key_before_t before)
@@ -320,18 +416,46 @@ const std::vector<std::size_t>& turn_order_t::order_by(std::span<unit::unit_t* c
     std::vector<turn_key_t>& keys = memo_ != nullptr ? memo_->keys : keys_;
     std::vector<std::size_t>& order = memo_ != nullptr ? memo_->order : order_;
     keys_of(units, keys);
-    insertion_order(keys, before, order);
+    std::vector<turn_key_t*> picked;
+    picked.reserve(keys.size());
+    for (turn_key_t& key : keys)
+        picked.push_back(&key);
+    insertion_order(picked, before, order);
     return order;
 }
 
-const std::vector<std::size_t>& turn_order_t::companion_order(std::span<unit::unit_t* const> units)
+void turn_order_t::use_places(std::size_t count)
 {
-    return order_by(units, &turn_order_t::companion_before);
+    // Sized before any key is made: the keys point into `kept`.
+    if (memo_->kept.size() < count)
+        memo_->kept.resize(count);
+    if (memo_->placed.size() < count)
+        memo_->placed.resize(count);
 }
 
-const std::vector<std::size_t>& turn_order_t::enemy_order(std::span<unit::unit_t* const> units)
+void turn_order_t::key_at(unit::unit_t& unit, std::uint32_t place)
 {
-    return order_by(units, &turn_order_t::enemy_before);
+    make_key(memo_->placed[place], &unit, &memo_->kept[place]);
+}
+
+const std::vector<std::size_t>& turn_order_t::order_of(std::span<const std::uint32_t> places, key_before_t before)
+{
+    std::vector<turn_key_t*>& picked = memo_->picked;
+    picked.clear();
+    for (const std::uint32_t place : places)
+        picked.push_back(&memo_->placed[place]);
+    insertion_order(picked, before, memo_->order);
+    return memo_->order;
+}
+
+const std::vector<std::size_t>& turn_order_t::companion_order_of(std::span<const std::uint32_t> places)
+{
+    return order_of(places, &turn_order_t::companion_before);
+}
+
+const std::vector<std::size_t>& turn_order_t::enemy_order_of(std::span<const std::uint32_t> places)
+{
+    return order_of(places, &turn_order_t::enemy_before);
 }
 
 void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
@@ -362,18 +486,6 @@ void sort_enemies(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* 
 {
     if (units.size() >= 2)
         turn_order_t(battle, memo).sort_enemies(units);
-}
-
-const std::vector<std::size_t>& companion_order(system_t& battle, std::span<unit::unit_t* const> units,
-                                                turn_order_memo_t& memo)
-{
-    return turn_order_t(battle, &memo).companion_order(units);
-}
-
-const std::vector<std::size_t>& enemy_order(system_t& battle, std::span<unit::unit_t* const> units,
-                                            turn_order_memo_t& memo)
-{
-    return turn_order_t(battle, &memo).enemy_order(units);
 }
 
 }  // namespace rothmel::battle::logic

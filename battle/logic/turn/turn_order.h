@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/logic/targeting/target_tests.h"
 #include "battle/logic/targeting/unit_range_memo.h"
 #include "battle/support/battle_sorts.h"
 #include "dungeon/floor_geometry.h"
@@ -32,6 +33,33 @@ struct reach_kept_t {
     std::vector<std::pair<stratum::both_edge_t, bool>> touches;
 };
 
+// What one list place hands from one sort of a pass to the next, each part with what it was
+// worked out from, so that it is used again only where those are the same: the room of the
+// unit's cell (the floor's cells do not change within a step), its nearest distance to the
+// living chain (for the same unit at the same cell and the same chain) and its reach tests.
+struct kept_key_t {
+    const unit::unit_t* unit = nullptr;
+    stratum::horizontal_t position{};
+    std::int32_t room = -1;
+    // The living chain's number in the memo the distance was taken for; 0: none kept.
+    std::uint32_t chain = 0;
+    std::int64_t chain_distance = 0;
+    reach_kept_t reach;
+    // The threat, for the memo's targets number (0: none kept), the unit's sides and the source
+    // `reach` holds.
+    std::uint32_t threat_targets = 0;
+    std::uint32_t threat_sides = 0;
+    bool threat = false;
+};
+
+// What a threat test reads of one of its targets: its sight facts and the area its reach touches.
+struct threat_target_t {
+    sight_facts_t sight;
+    stratum::both_edge_t area;
+
+    bool operator==(const threat_target_t&) const = default;
+};
+
 // What the comparators read of one unit, taken once per sort: nothing they read changes while a
 // sort runs. The costly parts are worked out on first use only, as most pairs never need them.
 struct turn_key_t {
@@ -47,13 +75,27 @@ struct turn_key_t {
     std::optional<bool> stacked;
     std::optional<bool> threat;
     std::optional<std::int64_t> chain_distance;
+    // The memo's entry for the unit's place, if the sort has a memo.
+    kept_key_t* kept = nullptr;
 };
 
-// What the sorts of one pass's reruns hand on, by viewer address (a kept test is used again
-// only for the same source, whichever unit stands at the address), and the lists every sort
-// takes again, so that the reruns allocate nothing.
+// What the sorts of one pass's reruns hand on, by the units' places (the caller's, or the list's
+// own), and the lists every sort takes again, so that the reruns allocate nothing.
 struct turn_order_memo_t {
-    std::unordered_map<const unit::unit_t*, reach_kept_t> reaches;
+    std::vector<kept_key_t> kept;
+    // The keys made by place for the sort to come, and those it sorts.
+    std::vector<turn_key_t> placed;
+    std::vector<turn_key_t*> picked;
+    const stratum::floor_t* floor = nullptr;
+    // The living chain of the last sort that asked for it, and its number (a new one for each
+    // change).
+    std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>> living_chain;
+    std::uint32_t chain = 0;
+    // The threat tests' targets (the player, then the chain) of the last sort that asked for them,
+    // and their number, likewise.
+    const unit::unit_t* threat_player = nullptr;
+    std::vector<threat_target_t> threat_targets;
+    std::uint32_t targets = 0;
     std::vector<turn_key_t> keys;
     std::vector<std::size_t> order;
 };
@@ -74,21 +116,25 @@ public:
     // the same order as an insertion sort with the comparator above.
     void sort_companions(weak_unit_list_t& units);
     void sort_enemies(weak_unit_list_t& units);
-    // The same orders of units by address (none gone), as indices into `units`; valid until the
-    // next sort with the same memo (or by this view).
-    const std::vector<std::size_t>& companion_order(std::span<unit::unit_t* const> units);
-    const std::vector<std::size_t>& enemy_order(std::span<unit::unit_t* const> units);
+    // With a memo: the caller's places 0 to count - 1 name where the units' kept parts are; a
+    // unit is keyed at its place while the caller has it at hand, and the orders of the places
+    // keyed in this view are indices into `places`, valid until the memo's next sort.
+    void use_places(std::size_t count);
+    void key_at(unit::unit_t& unit, std::uint32_t place);
+    const std::vector<std::size_t>& companion_order_of(std::span<const std::uint32_t> places);
+    const std::vector<std::size_t>& enemy_order_of(std::span<const std::uint32_t> places);
 
 private:
     using key_before_t = bool (turn_order_t::*)(turn_key_t&, turn_key_t&);
 
-    turn_key_t make_key(unit::unit_t* unit) const;
+    void make_key(turn_key_t& key, unit::unit_t* unit, kept_key_t* kept) const;
     // The comparators' keys, made on a unit's first comparison.
     turn_key_t& key_of(const std::shared_ptr<unit::unit_t>& unit);
-    void insertion_order(std::vector<turn_key_t>& keys, key_before_t before, std::vector<std::size_t>& order);
+    void insertion_order(std::span<turn_key_t* const> keys, key_before_t before, std::vector<std::size_t>& order);
     void sort_by_keys(weak_unit_list_t& units, key_before_t before);
     void keys_of(std::span<unit::unit_t* const> units, std::vector<turn_key_t>& keys) const;
     const std::vector<std::size_t>& order_by(std::span<unit::unit_t* const> units, key_before_t before);
+    const std::vector<std::size_t>& order_of(std::span<const std::uint32_t> places, key_before_t before);
     bool companion_before(turn_key_t& a, turn_key_t& b);
     bool enemy_before(turn_key_t& a, turn_key_t& b);
     bool stacked(turn_key_t& key);
@@ -98,6 +144,10 @@ private:
     const std::vector<std::shared_ptr<unit::unit_t>>& chain();
     // Where the chain's living members stand, taken once per sort: every distance reads them.
     const std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>>& living_chain();
+    // The memo's number for this sort's living chain.
+    std::uint32_t chain_number();
+    // The memo's number for this sort's threat targets; 0 while one of them is hidden.
+    std::uint32_t targets_number();
     bool threat_order(turn_key_t& a, turn_key_t& b, bool& decided);
     bool distance_order(turn_key_t& a, turn_key_t& b);
     std::int32_t room_of(stratum::horizontal_t position) const;
@@ -109,6 +159,8 @@ private:
     std::unordered_map<const unit::unit_t*, turn_key_t> keys_by_unit_;
     std::optional<std::vector<std::shared_ptr<unit::unit_t>>> chain_;
     std::optional<std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>>> living_chain_;
+    std::uint32_t chain_number_ = 0;
+    std::optional<std::uint32_t> targets_number_;
     turn_order_memo_t* memo_;
     // The orders' keys and result without a memo.
     std::vector<turn_key_t> keys_;
@@ -118,13 +170,8 @@ private:
 // Sorts an acting list of companions or of enemies; lists of fewer than two stay as they are.
 // By insertion, as the comparators are no strict weak orders: units they do not tell apart keep
 // their serial order.
-// A memo carries reach tests from one sort of a pass to the next.
+// A memo carries the units' kept parts from one sort of a pass to the next.
 void sort_companions(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* memo = nullptr);
 void sort_enemies(system_t& battle, weak_unit_list_t& units, turn_order_memo_t* memo = nullptr);
-// The orders by address, as indices into `units`, valid until the memo's next sort.
-const std::vector<std::size_t>& companion_order(system_t& battle, std::span<unit::unit_t* const> units,
-                                                turn_order_memo_t& memo);
-const std::vector<std::size_t>& enemy_order(system_t& battle, std::span<unit::unit_t* const> units,
-                                            turn_order_memo_t& memo);
 
 }  // namespace rothmel::battle::logic

@@ -118,7 +118,6 @@ struct pass_memo_t {
     std::vector<std::uint32_t> acting;
     std::vector<std::uint32_t> followed;
     std::vector<std::uint8_t> member_state;
-    std::vector<unit::unit_t*> addresses;
     std::vector<std::uint32_t> sorted;
 };
 
@@ -296,23 +295,24 @@ void take_acting_list(npc_step_context_t& context, std::int32_t group, bool no_p
     group_members_t& members = memo.members;
     drop_acted_members(members, context);
     memo.acting.clear();
+    turn_order_t view(*context.system, &memo.order);
+    view.use_places(members.units.size());
     std::erase_if(members.live, [&](std::uint32_t index) {
         const group_members_t::member_t& member = members.units[index];
         // Units that acted are out before any other test: most of a long pass's reruns meet them.
         if (members.dropped[index] || member.unit.expired())
             return true;
         unit::unit_t& unit = *member.address;
-        if (in_group_of_its_kind(unit, group) && may_act(unit, no_player_action))
+        if (in_group_of_its_kind(unit, group) && may_act(unit, no_player_action)) {
             memo.acting.push_back(index);
+            // Keyed while its fields are at hand: the sort reads the key only.
+            view.key_at(unit, index);
+        }
         return false;
     });
     follow_last_order(memo);
-    memo.addresses.clear();
-    for (const std::uint32_t index : memo.followed)
-        memo.addresses.push_back(members.units[index].address);
-    const std::vector<std::size_t>& order = is_companion_group(group)
-                                                ? companion_order(*context.system, memo.addresses, memo.order)
-                                                : enemy_order(*context.system, memo.addresses, memo.order);
+    const std::vector<std::size_t>& order =
+        is_companion_group(group) ? view.companion_order_of(memo.followed) : view.enemy_order_of(memo.followed);
     memo.sorted.clear();
     for (const std::size_t index : order)
         memo.sorted.push_back(memo.followed[index]);

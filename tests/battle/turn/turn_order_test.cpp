@@ -3,6 +3,7 @@
 // distance, with units the rules do not tell apart keeping their serial order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -43,6 +44,17 @@ protected:
         for (const auto& unit : units)
             serials.push_back(unit.lock()->serial);
         return serials;
+    }
+
+    // The enemies sorted with the memo, which must give the order a sort without it gives.
+    weak_unit_list_t sorted_with(logic::turn_order_memo_t& memo, const weak_unit_list_t& units)
+    {
+        weak_unit_list_t kept = units;
+        logic::sort_enemies(system_, kept, &memo);
+        weak_unit_list_t fresh = units;
+        logic::sort_enemies(system_, fresh);
+        EXPECT_EQ(serials_of(kept), serials_of(fresh));
+        return kept;
     }
 };
 
@@ -132,8 +144,9 @@ TEST_F(TurnOrder, InARoomSharedWithThePlayerAnEnemyWithThePartyInRangeActsBefore
     EXPECT_FALSE(order.threatens_party(*nearer));
 }
 
-// A pass's sorts hand their reach tests on; a companion or an enemy that moves between them must
-// be tested again, and the order be the one a sort without the memo gives.
+// A pass's sorts hand their reach tests and threats on; a companion or an enemy that moves between
+// them, or one that changes sides, must be tested again, and the order be the one a sort without
+// the memo gives.
 TEST_F(TurnOrder, ReachTestsKeptOverAPassFollowTheUnitsThatMove)
 {
     use_ranges_around_goblins();
@@ -141,25 +154,52 @@ TEST_F(TurnOrder, ReachTestsKeptOverAPassFollowTheUnitsThatMove)
                                                                     rothmel::test::fill_two_halls);
     player_->move_to({1, 1});
     const auto companion = make_companion(kCompanion, {6, 6}, 0);
+    const std::uint32_t friendly = companion->sides;
     const auto nearer = make_enemy(kGoblin, 3, 0x0100, {4, 4});
     const auto threatening = make_enemy(kGoblin, 3, 0x0100, {5, 5});
     struct case_t {
         stratum::horizontal_t companion;
         stratum::horizontal_t threatening;
+        bool companion_hostile;
+        bool threatening_friendly;
         bool threatening_first;
     };
     logic::turn_order_memo_t memo;
-    for (const case_t& c : {case_t{{6, 6}, {5, 5}, true}, case_t{{9, 9}, {5, 5}, false}, case_t{{6, 6}, {5, 5}, true},
-                            case_t{{6, 6}, {5, 3}, false}}) {
-        SCOPED_TRACE(testing::Message() << c.companion.x << "," << c.threatening.z);
+    for (const case_t& c :
+         {case_t{{6, 6}, {5, 5}, false, false, true}, case_t{{9, 9}, {5, 5}, false, false, false},
+          case_t{{6, 6}, {5, 5}, false, false, true}, case_t{{6, 6}, {5, 3}, false, false, false},
+          case_t{{6, 6}, {5, 5}, false, false, true}, case_t{{6, 6}, {5, 5}, true, false, false},
+          case_t{{6, 6}, {5, 5}, false, false, true}, case_t{{6, 6}, {5, 5}, false, true, false},
+          case_t{{6, 6}, {5, 5}, false, false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.companion.x << "," << c.threatening.z << "," << c.companion_hostile << ","
+                                        << c.threatening_friendly);
         companion->move_to(c.companion);
+        companion->sides = c.companion_hostile ? 0x0100u : friendly;
         threatening->move_to(c.threatening);
-        weak_unit_list_t kept{nearer, threatening};
-        logic::sort_enemies(system_, kept, &memo);
-        weak_unit_list_t fresh{nearer, threatening};
-        logic::sort_enemies(system_, fresh);
-        EXPECT_EQ(serials_of(kept), serials_of(fresh));
-        EXPECT_EQ(kept.front().lock() == threatening, c.threatening_first);
+        threatening->sides = c.threatening_friendly ? 0x0008u : 0x0100u;
+        EXPECT_EQ(sorted_with(memo, {nearer, threatening}).front().lock() == threatening, c.threatening_first);
+    }
+}
+
+// Enemies as far from the player go by their distance to the chain; a pass's sorts hand those
+// distances on, and a companion that moves between them must be measured from again.
+TEST_F(TurnOrder, ChainDistancesKeptOverAPassFollowTheChain)
+{
+    system_.floor_holder.floor = std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr,
+                                                                    rothmel::test::fill_two_halls);
+    player_->move_to({1, 1});
+    const auto companion = make_companion(kCompanion, {6, 3}, 0);
+    const auto first = make_enemy(kGoblin, 3, 0x0100, {3, 5});
+    const auto second = make_enemy(kGoblin, 3, 0x0100, {5, 3});
+    struct case_t {
+        stratum::horizontal_t companion;
+        bool second_first;
+    };
+    logic::turn_order_memo_t memo;
+    for (const case_t& c : {case_t{{6, 3}, true}, case_t{{3, 6}, false}, case_t{{6, 3}, true}}) {
+        SCOPED_TRACE(testing::Message() << c.companion.x << "," << c.companion.z);
+        companion->move_to(c.companion);
+        EXPECT_EQ(sorted_with(memo, {first, second}).front().lock() == second, c.second_first);
     }
 }
 
@@ -274,6 +314,49 @@ TEST_F(TurnOrderKeys, TheKeyedSortsGiveTheOrderOfAnInsertionSortByTheComparators
                           [&](const auto& a, const auto& b) { return companion_order.companion_turn_order(a, b); });
         EXPECT_EQ(places_before(layout.companions, companions), places_before(layout.companions, companions_by_pairs));
 
+        clear_layout();
+    }
+}
+
+// A pass's sorts hand on each unit's kept parts by list place; whatever changes between them (a
+// unit moved, turned or changed sides, the player moved, another unit at a place), a sort with
+// the memo must give the order one without it gives.
+TEST_F(TurnOrderKeys, SortsWithAMemoGiveTheOrderOfSortsWithoutOne)
+{
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        const layout_t layout = lay_out(seed);
+        std::uint32_t state = seed * 40503u + 7u;
+        const std::function<std::uint32_t()> draw = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return state >> 8;
+        };
+        logic::turn_order_memo_t memo;
+        weak_unit_list_t enemies = layout.enemies;
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(round);
+            weak_unit_list_t kept = enemies;
+            logic::sort_enemies(system_, kept, &memo);
+            weak_unit_list_t fresh = enemies;
+            logic::sort_enemies(system_, fresh);
+            EXPECT_EQ(places_before(enemies, kept), places_before(enemies, fresh));
+
+            auto picked = system_.units.begin();
+            std::advance(picked, draw() % system_.units.size());
+            unit::unit_t& unit = *picked->second;
+            switch (draw() % 4) {
+            case 0: unit.move_to(drawn_cell(draw)); break;
+            case 1: unit.dir = static_cast<std::int32_t>(draw() % 8); break;
+            case 2:
+                // Hostile with either mark, then friendly (no companion), then hostile again.
+                if (&unit != player_.get()) {
+                    const std::uint32_t hostile = unit::hostile_byte(unit.sides);
+                    unit.sides = hostile == 1 ? 0x0200u : hostile == 2 ? 0x0008u : 0x0100u;
+                }
+                break;
+            default: std::rotate(enemies.begin(), enemies.begin() + 1, enemies.end()); break;
+            }
+        }
         clear_layout();
     }
 }
