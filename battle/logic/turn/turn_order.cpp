@@ -173,30 +173,30 @@ std::int32_t turn_order_t::room_of(stratum::horizontal_t position) const
 void turn_order_t::make_key(turn_key_t& key, unit::unit_t* unit, kept_key_t* kept) const
 {
     key = {};
-    if (unit) {
-        key.unit = unit;
-        key.hostile = unit::hostile_byte(unit->sides);
-        key.size = unit->size;
-        key.dir = unit->dir;
-        key.area = unit->area();
-        const stratum::horizontal_t position = unit->position();
-        if (kept == nullptr || kept->unit != unit || kept->position != position) {
-            const std::int32_t room = room_of(position);
-            if (kept == nullptr)
-                key.room = room;
-            else if (kept->unit != unit)
-                *kept = {unit, position, room, 0, 0, {}};
-            else {
-                kept->position = position;
-                kept->room = room;
-                kept->chain = 0;
-            }
-        }
-        if (kept != nullptr)
-            key.room = kept->room;
-        key.player_distance = squared_distance(position, player_position_);
-        key.kept = kept;
+    if (!unit)
+        return;
+    key.unit = unit;
+    key.hostile = unit::hostile_byte(unit->sides);
+    key.size = unit->size;
+    key.dir = unit->dir;
+    key.area = unit->area();
+    const stratum::horizontal_t position = unit->position();
+    key.player_distance = squared_distance(position, player_position_);
+    if (kept == nullptr) {
+        key.room = room_of(position);
+        return;
     }
+    // Another unit at the place starts its entry afresh; a move keeps only the reach tests, which
+    // check their own source.
+    if (kept->unit != unit)
+        *kept = {unit, position, room_of(position), 0, 0, {}};
+    else if (kept->position != position) {
+        kept->position = position;
+        kept->room = room_of(position);
+        kept->chain = 0;
+    }
+    key.room = kept->room;
+    key.kept = kept;
 }
 
 turn_key_t& turn_order_t::key_of(const std::shared_ptr<unit::unit_t>& unit)
@@ -402,26 +402,17 @@ void turn_order_t::insertion_order(std::span<turn_key_t* const> keys, key_before
     }
 }
 
-void turn_order_t::keys_of(std::span<unit::unit_t* const> units, std::vector<turn_key_t>& keys) const
-{
-    keys.resize(units.size());
-    if (memo_ != nullptr && memo_->kept.size() < units.size())
-        memo_->kept.resize(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i)
-        make_key(keys[i], units[i], memo_ != nullptr ? &memo_->kept[i] : nullptr);
-}
-
 const std::vector<std::size_t>& turn_order_t::order_by(std::span<unit::unit_t* const> units, key_before_t before)
 {
-    std::vector<turn_key_t>& keys = memo_ != nullptr ? memo_->keys : keys_;
-    std::vector<std::size_t>& order = memo_ != nullptr ? memo_->order : order_;
-    keys_of(units, keys);
+    keys_.resize(units.size());
     std::vector<turn_key_t*> picked;
-    picked.reserve(keys.size());
-    for (turn_key_t& key : keys)
-        picked.push_back(&key);
-    insertion_order(picked, before, order);
-    return order;
+    picked.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        make_key(keys_[i], units[i], nullptr);
+        picked.push_back(&keys_[i]);
+    }
+    insertion_order(picked, before, order_);
+    return order_;
 }
 
 void turn_order_t::use_places(std::size_t count)
@@ -433,9 +424,9 @@ void turn_order_t::use_places(std::size_t count)
         memo_->placed.resize(count);
 }
 
-void turn_order_t::key_at(unit::unit_t& unit, std::uint32_t place)
+void turn_order_t::key_at(unit::unit_t* unit, std::uint32_t place)
 {
-    make_key(memo_->placed[place], &unit, &memo_->kept[place]);
+    make_key(memo_->placed[place], unit, &memo_->kept[place]);
 }
 
 const std::vector<std::size_t>& turn_order_t::order_of(std::span<const std::uint32_t> places, key_before_t before)
@@ -464,7 +455,16 @@ void turn_order_t::sort_by_keys(weak_unit_list_t& units, key_before_t before)
     addresses.reserve(units.size());
     for (const std::weak_ptr<unit::unit_t>& unit : units)
         addresses.push_back(unit.lock().get());
-    const std::vector<std::size_t>& order = order_by(addresses, before);
+    std::vector<std::uint32_t> places;
+    if (memo_ != nullptr) {
+        // With a memo the list's own positions are the places, keyed as the turn step keys them.
+        use_places(addresses.size());
+        for (std::uint32_t i = 0; i < addresses.size(); ++i) {
+            key_at(addresses[i], i);
+            places.push_back(i);
+        }
+    }
+    const std::vector<std::size_t>& order = memo_ != nullptr ? order_of(places, before) : order_by(addresses, before);
     weak_unit_list_t sorted;
     sorted.reserve(units.size());
     for (const std::size_t index : order)

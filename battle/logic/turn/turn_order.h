@@ -96,7 +96,6 @@ struct turn_order_memo_t {
     const unit::unit_t* threat_player = nullptr;
     std::vector<threat_target_t> threat_targets;
     std::uint32_t targets = 0;
-    std::vector<turn_key_t> keys;
     std::vector<std::size_t> order;
 };
 
@@ -120,7 +119,7 @@ public:
     // unit is keyed at its place while the caller has it at hand, and the orders of the places
     // keyed in this view are indices into `places`, valid until the memo's next sort.
     void use_places(std::size_t count);
-    void key_at(unit::unit_t& unit, std::uint32_t place);
+    void key_at(unit::unit_t* unit, std::uint32_t place);
     const std::vector<std::size_t>& companion_order_of(std::span<const std::uint32_t> places);
     const std::vector<std::size_t>& enemy_order_of(std::span<const std::uint32_t> places);
 
@@ -132,7 +131,7 @@ private:
     turn_key_t& key_of(const std::shared_ptr<unit::unit_t>& unit);
     void insertion_order(std::span<turn_key_t* const> keys, key_before_t before, std::vector<std::size_t>& order);
     void sort_by_keys(weak_unit_list_t& units, key_before_t before);
-    void keys_of(std::span<unit::unit_t* const> units, std::vector<turn_key_t>& keys) const;
+    // Without a memo: keys made in `keys_`, the order in `order_`.
     const std::vector<std::size_t>& order_by(std::span<unit::unit_t* const> units, key_before_t before);
     const std::vector<std::size_t>& order_of(std::span<const std::uint32_t> places, key_before_t before);
     bool companion_before(turn_key_t& a, turn_key_t& b);

@@ -306,7 +306,7 @@ void take_acting_list(npc_step_context_t& context, std::int32_t group, bool no_p
         if (in_group_of_its_kind(unit, group) && may_act(unit, no_player_action)) {
             memo.acting.push_back(index);
             // Keyed while its fields are at hand: the sort reads the key only.
-            view.key_at(unit, index);
+            view.key_at(&unit, index);
         }
         return false;
     });
