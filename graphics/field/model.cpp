@@ -577,7 +577,24 @@ bool ModelVisible(const CModel& model)
     if (table == nullptr) {
         return false;
     }
-    return ModelSphereVisible(table->centre, table->radius, model.localOffset * model.placement);
+    // The centre through the offset and then the placement: two points transformed instead of
+    // the product of the matrices, for every model in every pass.
+    D3DXVECTOR3 offsetCentre;
+    D3DXVec3TransformCoord(&offsetCentre, &table->centre, &model.localOffset);
+    return ModelSphereVisible(offsetCentre, table->radius, model.placement);
+}
+
+// Whether the model's draw table rules out every record of the blend code at the layer (0 for
+// any layer), so that a pass leaves the model out before its visibility test: most of a floor's
+// scenery has records of one or two blend codes. Only a current table may rule out; while the
+// tables are stale every model is tried.
+bool TableRulesOut(const CModel& model, std::int32_t blendCode, std::int32_t layer)
+{
+    if (State().layersStale || !ValidBlendCode(blendCode)) {
+        return false;
+    }
+    const SModelDrawTable* table = model.DrawTable();
+    return table != nullptr && table->highestLayer[blendCode] < layer;
 }
 
 } // namespace
@@ -653,8 +670,16 @@ std::int32_t DrawPassAll(std::int32_t blendCode, std::uint32_t mask, void* conte
 {
     const std::int32_t highest = GetHighestLayer(blendCode);
     SModelPassContext& pass = State().pass;
+    std::vector<CModel*> models;
     for (std::int32_t layer = 0; layer <= highest; ++layer) {
-        const std::vector<CModel*> models = State().registry;
+        // Hooks may make or end models: a layer walks the models registered at its start. One
+        // without a hook whose records have nothing in this layer has nothing to draw there.
+        models.clear();
+        for (CModel* model : State().registry) {
+            if (model->drawHook != nullptr || !TableRulesOut(*model, blendCode, layer)) {
+                models.push_back(model);
+            }
+        }
         for (CModel* model : models) {
             if ((model->flags & kModelDrawn) == 0) {
                 continue;
@@ -683,7 +708,8 @@ std::int32_t DrawSortedPass(std::int32_t blendCode, std::uint32_t mask, void*)
     pass.layer = -1;
     pass.context = &items;
     for (CModel* model : State().registry) {
-        if ((model->flags & kModelDrawn) == 0 || model->object == nullptr || !ModelVisible(*model)) {
+        if ((model->flags & kModelDrawn) == 0 || model->object == nullptr || TableRulesOut(*model, blendCode, 0) ||
+            !ModelVisible(*model)) {
             continue;
         }
         model->UpdateWorld();

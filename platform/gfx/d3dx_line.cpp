@@ -18,11 +18,6 @@ constexpr std::uint32_t kLineFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 // The soft edge of an antialiased line, in pixels on each side.
 constexpr float kFeather = 1.0f;
 
-struct line_vertex_t {
-    float x, y, z, rhw;
-    D3DCOLOR colour;
-};
-
 D3DCOLOR transparent(D3DCOLOR c) { return c & 0x00FFFFFFu; }
 
 }  // namespace
@@ -80,19 +75,30 @@ HRESULT ID3DXLine::End()
 {
     if (!begun_)
         return D3DERR_INVALIDCALL;
+    const HRESULT drawn = DrawPending();
     RestoreState();
     begun_ = false;
-    return D3D_OK;
+    return drawn;
+}
+
+HRESULT ID3DXLine::DrawPending()
+{
+    if (pending_.empty())
+        return D3D_OK;
+    const HRESULT hr = device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<std::uint32_t>(pending_.size() / 3),
+                                                pending_.data(), sizeof(vertex_t));
+    pending_.clear();
+    return hr;
 }
 
 HRESULT ID3DXLine::Draw(const D3DXVECTOR2* points, std::uint32_t count, D3DCOLOR colour)
 {
     if (points == nullptr)
         return D3DERR_INVALIDCALL;
-    std::vector<screen_point_t> screen(count);
+    screen_.resize(count);
     for (std::uint32_t i = 0; i < count; ++i)
-        screen[i] = {points[i].x, points[i].y, 0.0f, 1.0f};
-    return DrawScreen(screen.data(), count, colour);
+        screen_[i] = {points[i].x, points[i].y, 0.0f, 1.0f};
+    return DrawScreen(screen_.data(), count, colour);
 }
 
 HRESULT ID3DXLine::DrawTransform(const D3DXVECTOR3* points, std::uint32_t count, const D3DXMATRIX* transform,
@@ -104,7 +110,8 @@ HRESULT ID3DXLine::DrawTransform(const D3DXVECTOR3* points, std::uint32_t count,
     device_->GetViewport(&vp);
     const D3DXMATRIX& m = *transform;
     // Runs of points in front of the eye are drawn as separate polylines.
-    std::vector<screen_point_t> run;
+    std::vector<screen_point_t>& run = screen_;
+    run.clear();
     HRESULT result = D3D_OK;
     auto flush = [&] {
         if (run.size() >= 2 && FAILED(DrawScreen(run.data(), static_cast<std::uint32_t>(run.size()), colour)))
@@ -135,8 +142,7 @@ HRESULT ID3DXLine::DrawScreen(const screen_point_t* points, std::uint32_t count,
 {
     if (!begun_ || count < 2)
         return count < 2 ? D3D_OK : D3DERR_INVALIDCALL;
-    std::vector<line_vertex_t> vertices;
-    vertices.reserve((count - 1) * (antialias_ ? 18 : 6));
+    std::vector<vertex_t>& vertices = pending_;
     const float half = width_ * 0.5f;
     for (std::uint32_t i = 0; i + 1 < count; ++i) {
         const screen_point_t& a = points[i];
@@ -147,10 +153,10 @@ HRESULT ID3DXLine::DrawScreen(const screen_point_t* points, std::uint32_t count,
             continue;
         const float nx = -dy / length, ny = dx / length;
         auto at = [&](const screen_point_t& p, float offset, D3DCOLOR c) {
-            return line_vertex_t{p.x + nx * offset, p.y + ny * offset, p.z, p.rhw, c};
+            return vertex_t{p.x + nx * offset, p.y + ny * offset, p.z, p.rhw, c};
         };
         auto band = [&](float from, float to, D3DCOLOR inner, D3DCOLOR outer) {
-            const line_vertex_t a0 = at(a, from, inner), a1 = at(a, to, outer), b0 = at(b, from, inner), b1 = at(b, to, outer);
+            const vertex_t a0 = at(a, from, inner), a1 = at(a, to, outer), b0 = at(b, from, inner), b1 = at(b, to, outer);
             vertices.insert(vertices.end(), {a0, a1, b1, a0, b1, b0});
         };
         band(-half, half, colour, colour);
@@ -159,10 +165,7 @@ HRESULT ID3DXLine::DrawScreen(const screen_point_t* points, std::uint32_t count,
             band(-half, -half - kFeather, colour, transparent(colour));
         }
     }
-    if (vertices.empty())
-        return D3D_OK;
-    return device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<std::uint32_t>(vertices.size() / 3), vertices.data(),
-                                    sizeof(line_vertex_t));
+    return D3D_OK;
 }
 
 HRESULT ID3DXLine::SetWidth(float width)
@@ -181,6 +184,8 @@ HRESULT ID3DXLine::SetAntialias(bool antialias)
 
 HRESULT ID3DXLine::OnLostDevice()
 {
+    // Nothing can be drawn on a lost device: what was waiting goes.
+    pending_.clear();
     if (begun_)
         End();
     return D3D_OK;

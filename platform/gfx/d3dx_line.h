@@ -4,6 +4,7 @@
 // One object serves the whole program (menus, floor overlays).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/gfx/d3dx_math.h"
 #include "platform/gfx/device.h"
@@ -20,6 +21,9 @@ public:
     // Points through the matrix (world x view x projection) to the current viewport; segments
     // with an end behind the eye are left out.
     HRESULT DrawTransform(const D3DXVECTOR3* points, std::uint32_t count, const D3DXMATRIX* transform, D3DCOLOR colour);
+    // The lines drawn since Begin go to the device as one draw, in the order drawn, and the saved
+    // state is put back; a grid of many segments is one draw, not one per segment. A failed draw
+    // is reported here.
     HRESULT End();
 
     HRESULT SetWidth(float width);
@@ -36,7 +40,12 @@ private:
     struct screen_point_t {
         float x, y, z, rhw;
     };
+    struct vertex_t {
+        float x, y, z, rhw;
+        D3DCOLOR colour;
+    };
     HRESULT DrawScreen(const screen_point_t* points, std::uint32_t count, D3DCOLOR colour);
+    HRESULT DrawPending();
     void SaveState();
     void RestoreState();
 
@@ -49,6 +58,9 @@ private:
     std::uint32_t saved_render_[6] = {};
     std::uint32_t saved_stage_[6] = {};
     IDirect3DBaseTexture9* saved_texture_ = nullptr;
+    // Kept between calls so that drawing allocates only when a frame draws more than before.
+    std::vector<screen_point_t> screen_;
+    std::vector<vertex_t> pending_;
 };
 
 HRESULT D3DXCreateLine(IDirect3DDevice9* device, ID3DXLine** line);

@@ -470,12 +470,12 @@ bool ParseFfpKey(std::string_view text, ffp_key_t& key)
     return true;
 }
 
-std::vector<const light_slot_t*> ActiveLights(const device_state_t& state)
+active_lights_t ActiveLights(const device_state_t& state)
 {
-    std::vector<const light_slot_t*> lights;
+    active_lights_t lights;
     for (const auto& [index, slot] : state.lights) {
-        if (slot.enabled && lights.size() < 8) {
-            lights.push_back(&slot);
+        if (slot.enabled && lights.count < lights.slots.size()) {
+            lights.slots[lights.count++] = &slot;
         }
     }
     return lights;
@@ -511,7 +511,7 @@ ffp_key_t MakeFfpKey(const device_state_t& state, const std::vector<D3DVERTEXELE
         key.materialSource[1] = MaterialSource(state, D3DRS_AMBIENTMATERIALSOURCE, key.hasColor0, key.hasColor1);
         key.materialSource[2] = MaterialSource(state, D3DRS_SPECULARMATERIALSOURCE, key.hasColor0, key.hasColor1);
         key.materialSource[3] = MaterialSource(state, D3DRS_EMISSIVEMATERIALSOURCE, key.hasColor0, key.hasColor1);
-        const std::vector<const light_slot_t*> lights = ActiveLights(state);
+        const active_lights_t lights = ActiveLights(state);
         key.lightCount = static_cast<std::uint8_t>(lights.size());
         for (std::size_t i = 0; i < lights.size(); ++i) {
             key.lightType[i] = static_cast<std::uint8_t>(lights[i]->light.Type);
@@ -689,7 +689,7 @@ void FillFfpUniforms(const device_state_t& state, ffp_uniforms_t& u)
     Value(state.material.Emissive, u.materialEmissive);
     u.materialPower[0] = state.material.Power;
     const D3DMATRIX& v = state.view;
-    const std::vector<const light_slot_t*> lights = ActiveLights(state);
+    const active_lights_t lights = ActiveLights(state);
     for (std::size_t i = 0; i < lights.size(); ++i) {
         const D3DLIGHT9& l = lights[i]->light;
         ffp_light_t& out = u.lights[i];

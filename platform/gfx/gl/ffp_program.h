@@ -2,6 +2,7 @@
 // is condensed into a key (one program per key, cached), the rest travels in one uniform
 // block shared by every such program.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -60,8 +61,16 @@ struct ffp_key_hash_t {
 ffp_key_t MakeFfpKey(const device_state_t& state, const std::vector<D3DVERTEXELEMENT9>& elements,
                      bool pretransformed);
 
-// The enabled lights the key counts, in index order, at most eight.
-std::vector<const light_slot_t*> ActiveLights(const device_state_t& state);
+// The enabled lights the key counts, in index order, at most eight: asked for twice a draw, so
+// kept off the heap.
+struct active_lights_t {
+    std::array<const light_slot_t*, 8> slots{};
+    std::size_t count = 0;
+
+    std::size_t size() const { return count; }
+    const light_slot_t* operator[](std::size_t i) const { return slots[i]; }
+};
+active_lights_t ActiveLights(const device_state_t& state);
 
 // A key as text (its bytes in hex) and back; text of another length or with other characters
 // than hex digits is refused.

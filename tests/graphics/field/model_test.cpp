@@ -209,6 +209,40 @@ TEST_F(model_test, TheLayerTableCatchesUpOnTheAdvanceAfterAFreezeAndAfterAWalkOv
     EXPECT_EQ(GetHighestLayer(kBlendCopy), -1);
 }
 
+// A pass leaves out a model whose records have nothing in it, but a hook is told of every layer
+// and a walk that changed the records counts before the advance rebuilds the tables.
+TEST_F(model_test, AHookSeesEveryLayerOfAPassAndChangedRecordsDrawAtOnce)
+{
+    definitions_t layered("@material m0 @layer 1\n");
+    Load(WriteQuadModel("two_layers.x", {{0, 0, 5}, {0, 0, 6}}), &layered);
+    CModel* hooked = Load(WriteQuadModel("one_layer.x", {{1, 0, 5}}));
+    static std::vector<std::int32_t> layers;
+    layers.clear();
+    hooked->drawHook = [](CModel*, std::int32_t phase, std::int32_t, std::int32_t layer, std::uint32_t, void*,
+                          void*) -> std::int32_t {
+        if (phase == 1) layers.push_back(layer);
+        return 0;
+    };
+    DrawPassAll(kBlendCopy, 0xFFFFFFFFu, nullptr);
+    EXPECT_EQ(layers, (std::vector<std::int32_t>{0, 1}));
+
+    hooked->drawHook = nullptr;
+    hooked->EnumerateMeshes(
+        [](CModel*, D3DFrame*, D3DMesh*, SModelMaterial* record, void*) -> std::int32_t {
+            if (record != nullptr) record->blendCode = kBlendAlpha;
+            return 1;
+        },
+        nullptr);
+    DrawnMaterials().clear();
+    DrawSortedPass(kBlendAlpha, 0xFFFFFFFFu, nullptr);
+    EXPECT_EQ(DrawnMaterials(), (std::vector<drawn_t>{{0, kBlendAlpha, 0}}));
+    CModel::AdvanceAll(nullptr, 0.1);
+    DrawnMaterials().clear();
+    DrawSortedPass(kBlendAlpha, 0xFFFFFFFFu, nullptr);
+    DrawPassAll(kBlendCopy, 0xFFFFFFFFu, nullptr);
+    EXPECT_EQ(DrawnMaterials(), (std::vector<drawn_t>{{0, kBlendAlpha, 0}, {1, kBlendCopy, 0}, {0, kBlendCopy, 1}}));
+}
+
 TEST_F(model_test, UnusedBlendCodesHaveNoLayerAndDrawNothing)
 {
     Load(WriteQuadModel("unused.x", {{0, 0, 5}}));

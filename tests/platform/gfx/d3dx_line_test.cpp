@@ -3,6 +3,7 @@
 // device state put back by End.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/gfx/d3dx_line.h"
@@ -89,6 +90,35 @@ TEST_F(LineObject, TransformedPointsLandInTheViewportWithTheirDepth)
     EXPECT_NEAR(right, 64.0f, 1.0f);
     EXPECT_FLOAT_EQ(nearest, 0.25f);
     EXPECT_FLOAT_EQ(farthest, 0.75f);
+}
+
+TEST_F(LineObject, TheLinesOfOneBeginAreOneDrawInTheirOrder)
+{
+    const D3DXVECTOR2 first[2] = {{0.0f, 0.0f}, {10.0f, 0.0f}};
+    const D3DXVECTOR2 second[2] = {{0.0f, 5.0f}, {10.0f, 5.0f}};
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    const D3DXVECTOR3 third[2] = {{-1.0f, 1.0f, 0.5f}, {1.0f, 1.0f, 0.5f}};
+    line_->Begin();
+    line_->Draw(first, 2, 0xff0000ff);
+    line_->SetWidth(3.0f);
+    line_->Draw(second, 2, 0xff00ff00);
+    line_->DrawTransform(third, 2, &identity, 0xffff0000);
+    EXPECT_TRUE(log().draws.empty());
+    EXPECT_EQ(line_->End(), D3D_OK);
+    ASSERT_EQ(log().draws.size(), 1u);
+    const auto v = Vertices(log().draws[0]);
+    ASSERT_EQ(v.size(), 18u);
+    EXPECT_EQ(v[0].colour, 0xff0000ffu);
+    EXPECT_EQ(v[6].colour, 0xff00ff00u);
+    EXPECT_EQ(v[12].colour, 0xffff0000u);
+    // Each line kept the width it was drawn with.
+    EXPECT_FLOAT_EQ(std::fabs(v[1].y - v[0].y), 1.0f);
+    EXPECT_FLOAT_EQ(std::fabs(v[7].y - v[6].y), 3.0f);
+    // A second Begin starts empty.
+    line_->Begin();
+    line_->End();
+    EXPECT_EQ(log().draws.size(), 1u);
 }
 
 TEST_F(LineObject, PointsBehindTheEyeAndNaNsSplitTheLine)
