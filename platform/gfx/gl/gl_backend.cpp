@@ -133,9 +133,9 @@ void gl_backend_t::DeleteObjects()
     }
     framebuffers_.clear();
     glDeleteSamplers(static_cast<GLsizei>(kSamplerCount), samplers_);
-    glDeleteBuffers(1, &uniformStream_);
-    glDeleteBuffers(1, &vertexStream_);
-    glDeleteBuffers(1, &indexStream_);
+    uniformStream_.Delete();
+    vertexStream_.Delete();
+    indexStream_.Delete();
     glDeleteVertexArrays(1, &vao_);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/gfx/backend.h"
 #include "platform/gfx/gl/ffp_program.h"
 #include "platform/gfx/gl/gl_formats.h"
+#include "platform/gfx/gl/gl_stream.h"
 #include "platform/gfx/present_pacer.h"
 
 struct SDL_Window;
@@ -144,8 +145,6 @@ private:
     bool BindVertices(const device_state_t& state, const draw_call_t& call, GLint& first, GLintptr& indexOffset);
     void SetAttributes(const std::vector<D3DVERTEXELEMENT9>& elements, std::uint32_t stream, GLuint buffer,
                        GLintptr base, std::uint32_t stride);
-    GLintptr Stream(GLuint& buffer, GLsizeiptr& capacity, GLintptr& head, const void* data, GLsizeiptr size,
-                    std::uint32_t align, GLenum target);
     void UploadBuffer(buffer_store_t& store, GLenum target);
 
     SDL_Window* window_ = nullptr;
@@ -176,9 +175,7 @@ private:
     std::array<std::array<std::uint32_t, kSamplerStateCount>, kSamplerCount> samplerCache_{};
     std::array<std::uint32_t, kSamplerCount> samplerLevels_{};
     std::array<GLuint, kSamplerCount> boundTextures_{};
-    GLuint uniformStream_ = 0;
-    GLsizeiptr uniformCapacity_ = 0;
-    GLintptr uniformHead_ = 0;
+    gl_stream_t uniformStream_;
     std::uint32_t uniformAlignment_ = 256;
     std::uint64_t uniformSerial_ = 0;
     float uniformYSign_ = 0.0f;
@@ -192,12 +189,8 @@ private:
     std::uint32_t lastTextureStages_ = 0;
     GLuint currentProgram_ = 0;
 
-    GLuint vertexStream_ = 0;
-    GLsizeiptr vertexCapacity_ = 0;
-    GLintptr vertexHead_ = 0;
-    GLuint indexStream_ = 0;
-    GLsizeiptr indexCapacity_ = 0;
-    GLintptr indexHead_ = 0;
+    gl_stream_t vertexStream_;
+    gl_stream_t indexStream_;
 
     struct attribute_binding_t {
         std::vector<D3DVERTEXELEMENT9> elements;

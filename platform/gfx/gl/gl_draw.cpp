@@ -13,8 +13,6 @@
 namespace rothmel::gfx::gl {
 namespace {
 
-constexpr GLsizeiptr kStreamSize = 4 << 20;
-
 GLenum Compare(std::uint32_t func)
 {
     static constexpr GLenum kMap[] = {GL_ALWAYS, GL_NEVER,   GL_LESS,     GL_EQUAL, GL_LEQUAL,
@@ -530,39 +528,10 @@ void gl_backend_t::UploadFixedFunctionUniforms(const device_state_t& state, floa
     }
     // A new copy in the stream rather than a rewrite of the one queued draws still read, which
     // would make the driver wait for them.
-    const GLintptr offset = Stream(uniformStream_, uniformCapacity_, uniformHead_, &uniforms, sizeof uniforms,
-                                   uniformAlignment_, GL_UNIFORM_BUFFER);
-    glBindBufferRange(GL_UNIFORM_BUFFER, 0, uniformStream_, offset, sizeof uniforms);
+    const GLintptr offset = uniformStream_.Write(&uniforms, sizeof uniforms, uniformAlignment_, GL_UNIFORM_BUFFER);
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, uniformStream_.buffer(), offset, sizeof uniforms);
     lastUniforms_ = uniforms;
     uniformsUploaded_ = true;
-}
-
-GLintptr gl_backend_t::Stream(GLuint& buffer, GLsizeiptr& capacity, GLintptr& head, const void* data,
-                              GLsizeiptr size, std::uint32_t align, GLenum target)
-{
-    if (buffer == 0) {
-        glGenBuffers(1, &buffer);
-    }
-    glBindBuffer(target, buffer);
-    GLintptr offset = (head + align - 1) / align * align;
-    if (capacity == 0 || offset + size > capacity) {
-        // Start over in fresh storage; the driver keeps the old one for draws in flight.
-        while (capacity < std::max<GLsizeiptr>(size, kStreamSize)) {
-            capacity = capacity == 0 ? kStreamSize : capacity * 2;
-        }
-        glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
-        offset = 0;
-    }
-    void* mapped = glMapBufferRange(target, offset, size,
-                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
-    if (mapped != nullptr) {
-        std::memcpy(mapped, data, static_cast<std::size_t>(size));
-        glUnmapBuffer(target);
-    } else {
-        glBufferSubData(target, offset, size, data);
-    }
-    head = offset + size;
-    return offset;
 }
 
 void gl_backend_t::UploadBuffer(buffer_store_t& store, GLenum target)
@@ -625,16 +594,15 @@ bool gl_backend_t::BindVertices(const device_state_t& state, const draw_call_t& 
     };
     if (call.userVertices != nullptr) {
         const std::uint32_t count = call.indexed ? call.numVertices : call.vertexCount;
-        const GLintptr offset =
-            Stream(vertexStream_, vertexCapacity_, vertexHead_, call.userVertices,
-                   static_cast<GLsizeiptr>(count) * call.userStride, call.userStride, GL_ARRAY_BUFFER);
+        const GLintptr offset = vertexStream_.Write(call.userVertices, static_cast<GLsizeiptr>(count) * call.userStride,
+                                                    call.userStride, GL_ARRAY_BUFFER);
         // Offsets stay multiples of the stride, so the pointers stay put and `first` moves.
-        bind(0, vertexStream_, 0, call.userStride);
+        bind(0, vertexStream_.buffer(), 0, call.userStride);
         first = static_cast<GLint>(offset / call.userStride);
         if (call.indexed) {
             const std::uint32_t size = call.userIndexFormat == D3DFMT_INDEX32 ? 4 : 2;
-            indexOffset = Stream(indexStream_, indexCapacity_, indexHead_, call.userIndices,
-                                 static_cast<GLsizeiptr>(call.vertexCount) * size, size, GL_ELEMENT_ARRAY_BUFFER);
+            indexOffset = indexStream_.Write(call.userIndices, static_cast<GLsizeiptr>(call.vertexCount) * size, size,
+                                             GL_ELEMENT_ARRAY_BUFFER);
         }
         return true;
     }

@@ -2,6 +2,9 @@
 // textures at one texel per pixel, render targets and fills.
 #include "gl_fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/gfx/pixel_codec.h"
 #include "gl_vertices.h"
 
@@ -169,6 +172,59 @@ TEST_F(gl_device_test, ColorFillAndStretchRectOnTheGpu)
     surface->Release();
     back->Release();
     target->Release();
+}
+
+// Far more bytes than one stream buffer holds, in uniform blocks (a world matrix per draw) and in
+// user vertices: after every change of buffer each draw still reads its own. Each draw adds a
+// little grey to one block of pixels; a draw that read another's data would leave a wrong sum.
+TEST_F(gl_device_test, DrawsFarPastAStreamBufferEachReadTheirOwnData)
+{
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device_->SetRenderState(D3DRS_LIGHTING, 0);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    device_->SetTexture(0, nullptr);
+    device_->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    device_->SetTransform(D3DTS_VIEW, &identity);
+    device_->SetTransform(D3DTS_PROJECTION, &identity);
+    constexpr int kBlocks = 16; // of 4 x 4 pixels a side
+    constexpr int kRounds = 16;
+    constexpr D3DCOLOR kGrey = 0x000F0F0F;
+    constexpr float kSide = 4.0f / 32.0f;
+    // Two triangles of the block, then many of no area at its corner to fill the stream.
+    std::vector<world_vertex_t> vertices(6 + 600);
+    for (int round = 0; round < kRounds; ++round) {
+        for (int block = 0; block < kBlocks * kBlocks; ++block) {
+            const float left = -1.0f + static_cast<float>(block % kBlocks) * kSide;
+            const float top = 1.0f - static_cast<float>(block / kBlocks) * kSide;
+            // Odd rounds place the block by the world matrix, even ones by the vertices.
+            const bool byMatrix = round % 2 == 1;
+            const float x = byMatrix ? 0.0f : left, y = byMatrix ? 0.0f : top;
+            D3DXMATRIX world = identity;
+            if (byMatrix) D3DXMatrixTranslation(&world, left, top, 0.0f);
+            device_->SetTransform(D3DTS_WORLD, &world);
+            const world_vertex_t corner{x, y, 0.5f, 0, 0, -1, kGrey, 0, 0};
+            std::fill(vertices.begin(), vertices.end(), corner);
+            vertices[1].x = vertices[4].x = vertices[5].x = x + kSide;
+            vertices[2].y = vertices[3].y = vertices[5].y = y - kSide;
+            vertices[3].x = x;
+            vertices[4].y = y;
+            ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<std::uint32_t>(vertices.size() / 3),
+                                               vertices.data(), sizeof(world_vertex_t)),
+                      D3D_OK);
+        }
+    }
+    const std::vector<D3DCOLOR> pixels = BackBufferPixels();
+    for (int block = 0; block < kBlocks * kBlocks; ++block) {
+        const std::size_t x = static_cast<std::size_t>(block % kBlocks) * 4 + 2;
+        const std::size_t y = static_cast<std::size_t>(block / kBlocks) * 4 + 2;
+        EXPECT_EQ(pixels[y * 64 + x] & 0x00FFFFFFu, 0x00F0F0F0u) << "block " << block;
+    }
 }
 
 } // namespace
