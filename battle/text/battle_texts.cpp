@@ -48,6 +48,15 @@ void read_text_file(bttext_groups_t& groups)
     fill_text_groups(groups, root);
 }
 
+// The text in the cache's encoding, converted on the first request only.
+template <class C>
+const basic_string_t<C>& converted_once(std::unique_ptr<basic_string_t<C>>& cache, const basic_string_t<char8_t>& text)
+{
+    if (!cache)
+        cache = std::make_unique<basic_string_t<C>>(string_cast<C>(text));
+    return *cache;
+}
+
 }  // namespace
 
 void bttext_load()
@@ -81,17 +90,13 @@ bool bttext_needs_load() { return table().needs_load.load(std::memory_order_acqu
 const basic_string_t<char16_t>& bttext_wide_text(const bttext_entry_t* entry)
 {
     static const basic_string_t<char16_t> empty;
-    return entry != nullptr ? entry->wide : empty;
+    return entry != nullptr ? converted_once(entry->wide, entry->text) : empty;
 }
 
 const basic_string_t<char>& bttext_narrow_text(const bttext_entry_t* entry)
 {
     static const basic_string_t<char> empty;
-    if (entry == nullptr)
-        return empty;
-    if (!entry->narrow)
-        entry->narrow = std::make_unique<basic_string_t<char>>(string_cast<char>(entry->text));
-    return *entry->narrow;
+    return entry != nullptr ? converted_once(entry->narrow, entry->text) : empty;
 }
 
 void bttext_reset()

@@ -22,7 +22,7 @@ const bttext_group_t* bttext_find_group(std::int32_t group);
 // True until the next lookup or load has read the file.
 bool bttext_needs_load();
 
-// The entry's text as UTF-16 (invalid UTF-8 replaced), made at the load; empty for null.
+// The entry's text as UTF-16 (invalid UTF-8 replaced), made once; empty for null.
 const basic_string_t<char16_t>& bttext_wide_text(const bttext_entry_t* entry);
 // The same in the thread code page.
 const basic_string_t<char>& bttext_narrow_text(const bttext_entry_t* entry);

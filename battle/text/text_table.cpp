@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "base/string_cast.h"
 #include "zentlib/data/log_lines.h"
 
 namespace rothmel::battle {
@@ -14,39 +13,29 @@ namespace {
 
 constexpr std::string_view kTextTablePath = "battle/text/text_table";
 
-// A text as loaded: its UTF-8 block and the wide form the battle reads.
-struct loaded_text_t {
-    basic_string_t<char8_t> text;
-    basic_string_t<char16_t> wide;
-};
-
-// Equal texts of one load share their blocks, converted once. One flat table sized for every
-// text of the document, so that the load leaves no freed nodes between the entries it keeps.
+// Equal texts of one load share one string block. One flat table sized for every text of the
+// document, so that the load leaves no freed nodes between the entries it keeps.
 class text_pool_t {
 public:
     explicit text_pool_t(std::size_t texts) : slots_(std::bit_ceil(2 * texts + 1)) {}
 
-    const loaded_text_t& intern(std::string_view bytes)
+    basic_string_t<char8_t> intern(std::string_view bytes)
     {
-        static const loaded_text_t empty;
         if (bytes.empty())
-            return empty;
+            return {};
         const std::u8string_view key(reinterpret_cast<const char8_t*>(bytes.data()), bytes.size());
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t at = std::hash<std::u8string_view>{}(key) & mask;; at = (at + 1) & mask) {
-            loaded_text_t& slot = slots_[at];
-            if (slot.text.empty()) {
-                slot.text = basic_string_t<char8_t>(key);
-                slot.wide = string_cast<char16_t>(slot.text);
-                return slot;
-            }
-            if (slot.text.view() == key)
+            basic_string_t<char8_t>& slot = slots_[at];
+            if (slot.empty())
+                slot = basic_string_t<char8_t>(key);
+            if (slot.view() == key)
                 return slot;
         }
     }
 
 private:
-    std::vector<loaded_text_t> slots_;  // an empty text marks a free slot
+    std::vector<basic_string_t<char8_t>> slots_;  // an empty text marks a free slot
 };
 
 bool is_key_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -67,11 +56,11 @@ std::string_view element_text(const document_value_t& value, std::string& format
     return formatted;
 }
 
-void assign_text(bttext_entry_t& entry, const loaded_text_t& text)
+void assign_text(bttext_entry_t& entry, basic_string_t<char8_t> text)
 {
-    entry.text = text.text;
-    entry.wide = text.wide;
+    entry.text = std::move(text);
     entry.narrow.reset();
+    entry.wide.reset();
 }
 
 // Reads the document's texts into the table.
@@ -104,7 +93,7 @@ public:
     }
 
 private:
-    const loaded_text_t& text_of(const document_value_t& value) { return pool_.intern(element_text(value, formatted_)); }
+    basic_string_t<char8_t> text_of(const document_value_t& value) { return pool_.intern(element_text(value, formatted_)); }
 
     void read_list(bttext_group_t& slot, std::int32_t id, const document_value_t::array_t& list)
     {
@@ -113,10 +102,8 @@ private:
             return;
         std::vector<bttext_entry_t>& variants = slot.variants[id];
         variants.reserve(variants.size() + list.size());
-        for (const document_value_t& element : list) {
-            bttext_entry_t& variant = variants.emplace_back();
-            assign_text(variant, text_of(element));
-        }
+        for (const document_value_t& element : list)
+            variants.push_back({text_of(element), nullptr, nullptr});
     }
 
     bttext_groups_t& groups_;

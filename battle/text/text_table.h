@@ -1,6 +1,6 @@
 // The groups of the battle text table and how a parsed "btText" document fills them: groups of
-// entries by number, each entry a UTF-8 text with its wide form made at the load and its code-page
-// form on first request, and for list values one entry per element as the entry's variants.
+// entries by number, each entry a UTF-8 text with its wide and code-page forms made on first
+// request, and for list values one entry per element as the entry's variants.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -15,9 +15,9 @@ namespace rothmel::battle {
 
 struct bttext_entry_t {
     basic_string_t<char8_t> text;
-    basic_string_t<char16_t> wide;  // `text` as UTF-16, invalid UTF-8 replaced
-    // Made from `text` on first request (in the code page then) and kept while the entry lives.
+    // Made from `text` on first request and kept while the entry lives.
     mutable std::unique_ptr<basic_string_t<char>> narrow;
+    mutable std::unique_ptr<basic_string_t<char16_t>> wide;
 };
 
 struct bttext_group_t {
