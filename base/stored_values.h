@@ -43,8 +43,9 @@ constexpr std::size_t tagged_payload_size(std::uint8_t tag)
     return w == 0 ? 0 : std::size_t{1} << (w - 1);
 }
 
-// The string table of a document: entry n is what a string reference with index n names.
-using tagged_string_table_t = std::vector<std::string>;
+// The string table of a document: entry n is what a string reference with index n names. The
+// entries view the document's bytes, which its readers keep as long as its values.
+using tagged_string_table_t = std::vector<std::string_view>;
 
 // A conversion's value and whether the stored value could be converted.
 template <class T>

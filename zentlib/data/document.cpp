@@ -1,5 +1,6 @@
 #include "zentlib/data/document.h"
 
+#include <bit>
 #include <cstdio>
 
 namespace rothmel {
@@ -112,46 +113,94 @@ byte_range_t document_value_t::as_binary() const
 
 document_value_t& document_object_t::insert(std::string key, document_value_t value)
 {
-    if (const auto found = index_.find(key); found != index_.end())
-        return members_[found->second].second;
-    index_.emplace(key, members_.size());
+    if (const std::size_t found = position_of(key); found != std::string::npos)
+        return members_[found].second;
     members_.emplace_back(std::move(key), std::move(value));
+    index_last();
     return members_.back().second;
 }
 
 const document_value_t* document_object_t::find(std::string_view key) const
 {
-    const auto found = index_.find(key);
-    return found == index_.end() ? nullptr : &members_[found->second].second;
+    const std::size_t found = position_of(key);
+    return found == std::string::npos ? nullptr : &members_[found].second;
 }
 
 document_value_t* document_object_t::find(std::string_view key)
 {
-    const auto found = index_.find(key);
-    return found == index_.end() ? nullptr : &members_[found->second].second;
+    const std::size_t found = position_of(key);
+    return found == std::string::npos ? nullptr : &members_[found].second;
+}
+
+std::size_t document_object_t::position_of(std::string_view key) const
+{
+    if (slots_.empty()) {
+        for (std::size_t at = 0; at < members_.size(); ++at)
+            if (members_[at].first == key)
+                return at;
+        return std::string::npos;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = std::hash<std::string_view>{}(key) & mask; slots_[at] != 0; at = (at + 1) & mask)
+        if (members_[slots_[at] - 1].first == key)
+            return slots_[at] - 1;
+    return std::string::npos;
+}
+
+void document_object_t::index_last()
+{
+    const std::size_t count = members_.size();
+    if (count <= kScanned)
+        return;
+    if (slots_.size() >= 2 * count) {
+        place(count - 1);
+        return;
+    }
+    slots_.assign(std::bit_ceil(4 * count), 0);
+    for (std::size_t position = 0; position < count; ++position)
+        place(position);
+}
+
+void document_object_t::place(std::size_t position)
+{
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = std::hash<std::string_view>{}(members_[position].first) & mask;
+    while (slots_[at] != 0)
+        at = (at + 1) & mask;
+    slots_[at] = static_cast<std::uint32_t>(position + 1);
 }
 
 namespace {
 
-// The optional string table at the start of a document. An entry that runs past the end
-// ends the table there, and the cursor with it.
+// The entries of the string table that starts at cursor: each entry's length, then its bytes,
+// up to a length of 0 or to the first entry that runs past the end.
+template <class Entry>
+const std::uint8_t* walk_string_table(const std::uint8_t* cursor, const std::uint8_t* end, Entry entry)
+{
+    while (cursor < end) {
+        const std::size_t length = *cursor++;
+        if (length == 0)
+            return cursor;
+        if (length > static_cast<std::size_t>(end - cursor))
+            return end;
+        entry(std::string_view(reinterpret_cast<const char*>(cursor), length));
+        cursor += length;
+    }
+    return cursor;
+}
+
+// The optional string table at the start of a document, viewing the document's bytes. An entry
+// that runs past the end ends the table there, and the cursor with it.
 std::shared_ptr<tagged_string_table_t> read_string_table(const std::uint8_t*& cursor, const std::uint8_t* end)
 {
     if (cursor == nullptr || cursor >= end || *cursor != 0x00)
         return nullptr;
     auto table = std::make_shared<tagged_string_table_t>();
     ++cursor;
-    while (cursor < end) {
-        const std::size_t length = *cursor++;
-        if (length == 0)
-            return table;
-        if (length > static_cast<std::size_t>(end - cursor)) {
-            cursor = end;
-            return table;
-        }
-        table->emplace_back(reinterpret_cast<const char*>(cursor), length);
-        cursor += length;
-    }
+    std::size_t entries = 0;
+    walk_string_table(cursor, end, [&](std::string_view) { ++entries; });
+    table->reserve(entries);
+    cursor = walk_string_table(cursor, end, [&](std::string_view text) { table->push_back(text); });
     return table;
 }
 

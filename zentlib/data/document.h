@@ -1,12 +1,12 @@
 // The tree a tagged-value document parses into. Containers are owned by the tree; scalars are
-// not copied but point at their tag inside the source buffer and are decoded on access, so
-// the buffer must outlive the tree and every copy of its nodes.
+// not copied but point at their tag inside the source buffer and are decoded on access, and the
+// string table views the buffer too, so the buffer must outlive the tree and every copy of its
+// nodes.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/stored_values.h"
@@ -94,13 +94,19 @@ public:
     auto end() { return members_.end(); }
 
 private:
-    struct key_hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
+    // Objects up to this size find their keys by a scan.
+    static constexpr std::size_t kScanned = 8;
+
+    // The position of the member stored under the key, or npos.
+    std::size_t position_of(std::string_view key) const;
+    // Puts the last member into the slots, made or widened when the object outgrows them.
+    void index_last();
+    void place(std::size_t position);
 
     std::vector<member_t> members_;
-    std::unordered_map<std::string, std::size_t, key_hash, std::equal_to<>> index_;
+    // Open addressing over the members' positions, each stored plus one (0: a free slot), at most
+    // half full; none while the object is scanned.
+    std::vector<std::uint32_t> slots_;
 };
 
 // Parses the document at cursor (an optional string table, then one root container) and

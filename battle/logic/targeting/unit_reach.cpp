@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <utility>
+#include <vector>
 
 #include "battle/btConfig.h"
 #include "battle/logic/targeting/range_offsets.h"
@@ -54,7 +54,9 @@ std::int32_t farthest_offset(const range_points_t& offsets)
 
 std::int32_t unit_reach(std::span<const info::skillinf_t* const> skills, unit::unit_t& unit)
 {
-    std::set<std::pair<std::int32_t, std::int32_t>> ranges;
+    // Each range and line mode once, gathered in one block rather than a node apiece.
+    std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
+    ranges.reserve(skills.size());
     const bool hostile = unit::hostile_byte(unit.sides) != 0;
     for (const info::skillinf_t* entry : skills) {
         const info::skillinf_t* skill = entry != nullptr ? find_skillinf(entry->id) : nullptr;
@@ -66,8 +68,10 @@ std::int32_t unit_reach(std::span<const info::skillinf_t* const> skills, unit::u
         if (reaches_far(range))
             return bt_config_int(183, 10);
         if (range != kNoRange)
-            ranges.insert({range, range_line_mode(unit, *skill)});
+            ranges.emplace_back(range, range_line_mode(unit, *skill));
     }
+    std::sort(ranges.begin(), ranges.end());
+    ranges.erase(std::unique(ranges.begin(), ranges.end()), ranges.end());
     std::int32_t reach = bt_config_int(182, 3);
     const std::int32_t size = unit.record != nullptr ? fields::read_at<std::int32_t>(*unit.record, kUnitSizeOffset) : 1;
     for (const auto& [range, mode] : ranges) {

@@ -105,6 +105,30 @@ TEST_F(BattleTexts, TheLaterOfTwoEqualKeysGivesTheText)
     EXPECT_EQ(u"b", wide_text(2, 5, 1));
 }
 
+TEST_F(BattleTexts, ManyTextsEachReadTheirOwnThoughEqualOnesAreShared)
+{
+    // A load shares the blocks of equal texts: with hundreds of texts, many of them equal, each
+    // entry and variant must still give its own.
+    constexpr int kEntries = 400;
+    const auto text_of = [](int i) { return "line " + std::to_string(i % 150) + " \u3042"; };
+    std::string json = R"({"2": {)";
+    for (int i = 0; i < kEntries; ++i)
+        json += '"' + std::to_string(i) + R"(": [")" + text_of(i) + R"(", ")" + text_of(i + 7) + R"("], )";
+    json += R"("-1": ""}})";
+    write_texts(json);
+    const auto wide_of = [](int i) {
+        const std::string number = std::to_string(i % 150);
+        return u"line " + std::u16string(number.begin(), number.end()) + u" \u3042";
+    };
+    for (int i = 0; i < kEntries; ++i) {
+        EXPECT_EQ(wide_of(i), wide_text(2, i, 0)) << i;
+        EXPECT_EQ(wide_of(i + 7), wide_text(2, i, 1)) << i;
+        EXPECT_EQ(nullptr, bttext_get_indexed(2, i, 2)) << i;
+    }
+    EXPECT_EQ(u"", wide_text(2, -1));
+    EXPECT_NE(nullptr, bttext_get(2, -1));
+}
+
 TEST_F(BattleTexts, BadGroupsAndValuesAreLoggedAndLeftOut)
 {
     write_texts(R"({"0": "not a group", "1": {"3": 5, "4": null, "5": {"x": "y"}, "6": false, "7": "kept"},
@@ -119,6 +143,14 @@ TEST_F(BattleTexts, BadGroupsAndValuesAreLoggedAndLeftOut)
     EXPECT_TRUE(logged(lines, "btText unknown group type."));
     for (const char* key : {"3", "4", "5", "6"})
         EXPECT_TRUE(logged(lines, std::string("btText unknown value type. ") + key)) << key;
+}
+
+TEST_F(BattleTexts, AGroupWithoutTextsStaysAbsent)
+{
+    write_texts(R"({"3": {"1": []}, "4": {"1": 5}, "5": {"1": "kept"}})");
+    EXPECT_EQ(nullptr, bttext_find_group(3));
+    EXPECT_EQ(nullptr, bttext_find_group(4));
+    EXPECT_EQ(u"kept", wide_text(5, 1));
 }
 
 TEST_F(BattleTexts, ARootThatIsNoObjectStoresNothing)

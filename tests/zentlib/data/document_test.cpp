@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/data/tagged_writer.h"
@@ -105,6 +106,39 @@ TEST(ParseTaggedDocument, LowercaseKeysAreCaseInsensitive)
     EXPECT_EQ(parsed.root.as_object()->find("HitRate"), nullptr);
     const parsed_t kept = parse(bytes, false);
     EXPECT_NE(kept.root.as_object()->find("HitRate"), nullptr);
+}
+
+TEST(ParseTaggedDocument, LargeObjectsFindEveryKeyAndKeepTheFirstOfARepeat)
+{
+    // Past a few members an object finds its keys through an index that grows with it; the keys
+    // come from the string table, which the document reads in place.
+    constexpr int kMembers = 300;
+    auto root = tagged_writer_t::begin_root_object(tagged_writer_t::strings_t::interned);
+    for (int i = 0; i < kMembers; ++i) {
+        root.put_string("key" + std::to_string(i));
+        root.put_int(i);
+    }
+    for (const int repeated : {0, 8, 9, kMembers - 1}) {
+        root.put_string("key" + std::to_string(repeated));
+        root.put_int(-1);
+    }
+    bytes_t bytes;
+    root.finish(bytes);
+    const parsed_t parsed = parse(bytes);
+    const document_object_t* members = parsed.root.as_object();
+    ASSERT_NE(members, nullptr);
+    ASSERT_EQ(members->size(), static_cast<std::size_t>(kMembers));
+    int position = 0;
+    for (const auto& [key, value] : *members) {
+        EXPECT_EQ(key, "key" + std::to_string(position)) << "document order";
+        const document_value_t* found = members->find(key);
+        ASSERT_NE(found, nullptr) << key;
+        EXPECT_EQ(found, &value) << key;
+        EXPECT_EQ(tagged_value_to_uint(*found, 0xFFFF), static_cast<std::uint32_t>(position)) << key;
+        ++position;
+    }
+    for (const char* absent : {"key", "key300", "key-1", "", "KEY1"})
+        EXPECT_EQ(members->find(absent), nullptr) << absent;
 }
 
 TEST(DocumentValue, CopyIsDeep)
