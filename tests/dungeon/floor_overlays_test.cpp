@@ -124,7 +124,11 @@ TEST_F(OverlayDrawing, GridLinesDrawInADepthTestedAndASeeThroughPass)
     device.log().draws.clear();
     lines->drawers[0]->draw(context);
     lines->drawers[1]->draw(context);
-    ASSERT_EQ(device.log().draws.size(), 2u * lines->segments->size());
+    // Each pass is one draw of every segment: a quad and its two soft edges of two triangles each.
+    ASSERT_EQ(device.log().draws.size(), 2u);
+    constexpr std::size_t kLineVertexBytes = 4 * sizeof(float) + sizeof(D3DCOLOR);
+    for (const auto& draw : device.log().draws)
+        EXPECT_EQ(draw.vertices.size(), lines->segments->size() * 18 * kLineVertexBytes);
     EXPECT_EQ(device.log().draws.front().render[D3DRS_ZENABLE], 1u);
     EXPECT_EQ(device.log().draws.back().render[D3DRS_ZENABLE], 0u);
     EXPECT_EQ(device.log().draws.front().render[D3DRS_ZWRITEENABLE], 0u);
