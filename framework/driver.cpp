@@ -144,7 +144,7 @@ void node_t::finish_impl(bool drive)
         followers.clear();
         for (const node_ptr& follower : batch) {
             if (!follower) continue;
-            follower->start(*engine);
+            follower->start(*engine, follower);
             if (!drive) continue;
             if (has_on_drive_t* driven = follower->drive_facet()) driven->on_drive();
         }
@@ -152,13 +152,12 @@ void node_t::finish_impl(bool drive)
     if (engine->is_empty()) engine->became_empty = true;
 }
 
-void node_t::start(detail::container_t& engine)
+void node_t::start(detail::container_t& engine, const node_ptr& self)
 {
     if (started) return;
     started = true;
     owner = engine.weak_from_this();
     engine.adopt(*this);
-    const node_ptr self = shared_from_this();
     if (has_on_drive_t* driven = drive_facet()) engine.drivers.enter(std::shared_ptr<has_on_drive_t>(self, driven));
     engine.enter_running(self);
     on_start();
@@ -229,7 +228,7 @@ void container_t::advance(core::frame_t&)
 node_ptr container_t::start_or_dummy(node_ptr node)
 {
     if (!node) node = make_dummy();
-    node->start(*this);
+    node->start(*this, node);
     return node;
 }
 

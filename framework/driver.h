@@ -88,8 +88,9 @@ public:
     // Marks the node finished (once), takes it out of its scheduler's lists and starts its
     // followers there; with `drive` set, followers that take drive calls get one at once.
     void finish_impl(bool drive);
-    // Enters the node into the scheduler's running list (once) and calls on_start.
-    void start(detail::container_t& engine);
+    // Enters the node into the scheduler's running list (once) and calls on_start; `self` is
+    // the caller's reference to this node, which the list shares.
+    void start(detail::container_t& engine, const node_ptr& self);
 
     void gather_leaves(leaf_walk_t& walk);
     // Leaves below a node the predicate accepts; nodes below an accepted one are not asked.
