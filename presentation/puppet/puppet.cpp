@@ -11,6 +11,7 @@
 #include "framework/frame.h"
 #include "framework/core.h"
 #include "framework/layer3d.h"
+#include "framework/node_pool.h"
 #include "presentation/puppet/model_part.h"
 #include "presentation/puppet/placement.h"
 #include "presentation/puppet/sprite_part.h"
@@ -199,7 +200,7 @@ std::shared_ptr<passive_t> implement_t::request_motion(const name_t& name, std::
                                                        bool looping, bool always_new)
 {
     if (name.empty())
-        return std::make_shared<passive_t>();
+        return node_pool::make_shared<passive_t>();
     if (!always_new) {
         for (const std::weak_ptr<passive_t>& queued : requests) {
             const std::shared_ptr<passive_t> live = queued.lock();
@@ -207,7 +208,7 @@ std::shared_ptr<passive_t> implement_t::request_motion(const name_t& name, std::
                 return live;
         }
     }
-    auto request = std::make_shared<passive_t>();
+    auto request = node_pool::make_shared<passive_t>();
     request->name = name;
     request->face = face;
     request->face_flag = face_flag;
