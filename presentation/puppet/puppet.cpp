@@ -268,7 +268,7 @@ void implement_t::select_motion(bool force)
         if (playing && !force && (request == playing || same_request(*request, *playing)))
             return;
         const std::shared_ptr<anime_inf_t> motion = find_anime(request->name, true);
-        replace_player(std::make_shared<player_t>(motion, false, request->random_phase, request->restart, 0.0));
+        replace_player(node_pool::make_shared<player_t>(motion, false, request->random_phase, request->restart, 0.0));
         const bool was_selecting = selecting_;
         selecting_ = true;
         const bool started = start_motion(motion, request->face, request->face_flag);
@@ -363,7 +363,7 @@ implement_t::play_result_t implement_t::play_motion(const name_t& name, std::int
                                                     double min_length)
 {
     const std::shared_ptr<anime_inf_t> motion = find_anime(name, false);
-    replace_player(std::make_shared<player_t>(motion, true, false, false, min_length));
+    replace_player(node_pool::make_shared<player_t>(motion, true, false, false, min_length));
     play_result_t result{false, &motion->timing};
     if (start_motion(motion, face, face_flag)) {
         current.reset();
