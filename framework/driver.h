@@ -113,6 +113,9 @@ public:
     // key the node is filed under there while unfinished (kUnbound: not filed).
     std::weak_ptr<detail::container_t> graph;
     std::int64_t filed_key = kUnbound;
+    // The engine `graph` names while it lives, without the locked reference filing and
+    // unfiling do not need (they call nothing that could let the engine go).
+    detail::container_t* graph_engine() const { return graph.expired() ? nullptr : graph_raw_; }
     std::vector<node_ptr, node_pool::allocator_t<node_ptr>> followers;
     bool started = false;
     bool finished = false;
@@ -121,6 +124,10 @@ public:
 protected:
     virtual void on_start() {}
     virtual void on_finish() {}
+
+private:
+    friend class detail::container_t;
+    detail::container_t* graph_raw_ = nullptr;
 };
 
 // The base of nodes that take a drive call at every drive pass while they run.
