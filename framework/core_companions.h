@@ -10,6 +10,7 @@
 
 #include "framework/core.h"
 #include "framework/node_families.h"
+#include "framework/node_pool.h"
 #include "framework/pre_shared.h"
 #include "framework/suicider.h"
 #include "platform/win/win_types.h"
@@ -105,7 +106,8 @@ class base_holder_t : public advancer::node_t, public suicider::node_t {};
 
 class holder_t : public base_holder_t {
 public:
-    std::vector<std::shared_ptr<void>> held;
+    // Recycled blocks: a hold is made and let go with every run.
+    std::vector<std::shared_ptr<void>, node_pool::allocator_t<std::shared_ptr<void>>> held;
 };
 
 }  // namespace detail

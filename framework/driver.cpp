@@ -82,7 +82,7 @@ node_ptr node_t::push(node_ptr node)
     if (!node) return push(make_dummy());
     if (!finished) {
         followers.push_back(node);
-        if (const auto engine = graph.lock()) engine->adopt(*node);
+        if (detail::container_t* const engine = graph_engine()) engine->adopt(*node);
         return node;
     }
     if (auto engine = owner.lock()) return engine->start_or_dummy(std::move(node));
@@ -128,7 +128,7 @@ void node_t::finish_impl(bool drive)
     if (!finished) {
         finished = true;
         if (filed_key != kUnbound) {
-            if (const auto engine = graph.lock()) engine->unfile(*this);
+            if (detail::container_t* const engine = graph_engine()) engine->unfile(*this);
             filed_key = kUnbound;
         }
         if (const auto engine = owner.lock()) {
@@ -144,7 +144,7 @@ void node_t::finish_impl(bool drive)
         followers.clear();
         for (const node_ptr& follower : batch) {
             if (!follower) continue;
-            follower->start(*engine);
+            follower->start(*engine, follower);
             if (!drive) continue;
             if (has_on_drive_t* driven = follower->drive_facet()) driven->on_drive();
         }
@@ -152,13 +152,12 @@ void node_t::finish_impl(bool drive)
     if (engine->is_empty()) engine->became_empty = true;
 }
 
-void node_t::start(detail::container_t& engine)
+void node_t::start(detail::container_t& engine, const node_ptr& self)
 {
     if (started) return;
     started = true;
     owner = engine.weak_from_this();
     engine.adopt(*this);
-    const node_ptr self = shared_from_this();
     if (has_on_drive_t* driven = drive_facet()) engine.drivers.enter(std::shared_ptr<has_on_drive_t>(self, driven));
     engine.enter_running(self);
     on_start();
@@ -229,7 +228,7 @@ void container_t::advance(core::frame_t&)
 node_ptr container_t::start_or_dummy(node_ptr node)
 {
     if (!node) node = make_dummy();
-    node->start(*this);
+    node->start(*this, node);
     return node;
 }
 
@@ -270,14 +269,15 @@ void container_t::gather_bound(const std::vector<std::int64_t>& keys, leaf_walk_
 
 void container_t::adopt(driver::node_t& node)
 {
-    if (const auto held = node.graph.lock()) {
-        if (held.get() == this) return;
+    if (container_t* const held = node.graph_engine()) {
+        if (held == this) return;
         // Two engines' graphs joined: the files of neither tell the whole of their graphs.
         held->shares_graphs = true;
         shares_graphs = true;
         return;
     }
     node.graph = weak_from_this();
+    node.graph_raw_ = this;
     if (!node.finished) {
         const std::int64_t key = node.selection_key();
         if (key != driver::node_t::kUnbound) {

@@ -88,8 +88,9 @@ public:
     // Marks the node finished (once), takes it out of its scheduler's lists and starts its
     // followers there; with `drive` set, followers that take drive calls get one at once.
     void finish_impl(bool drive);
-    // Enters the node into the scheduler's running list (once) and calls on_start.
-    void start(detail::container_t& engine);
+    // Enters the node into the scheduler's running list (once) and calls on_start; `self` is
+    // the caller's reference to this node, which the list shares.
+    void start(detail::container_t& engine, const node_ptr& self);
 
     void gather_leaves(leaf_walk_t& walk);
     // Leaves below a node the predicate accepts; nodes below an accepted one are not asked.
@@ -112,6 +113,9 @@ public:
     // key the node is filed under there while unfinished (kUnbound: not filed).
     std::weak_ptr<detail::container_t> graph;
     std::int64_t filed_key = kUnbound;
+    // The engine `graph` names while it lives, without the locked reference filing and
+    // unfiling do not need (they call nothing that could let the engine go).
+    detail::container_t* graph_engine() const { return graph.expired() ? nullptr : graph_raw_; }
     std::vector<node_ptr, node_pool::allocator_t<node_ptr>> followers;
     bool started = false;
     bool finished = false;
@@ -120,6 +124,10 @@ public:
 protected:
     virtual void on_start() {}
     virtual void on_finish() {}
+
+private:
+    friend class detail::container_t;
+    detail::container_t* graph_raw_ = nullptr;
 };
 
 // The base of nodes that take a drive call at every drive pass while they run.

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "framework/node_pool.h"
+
 namespace rothmel::pre_shared {
 
 // The object's future owner, handed to its constructor as the first argument.
@@ -58,6 +60,9 @@ struct _storage_t {
 };
 
 template <class T>
+using _storage_allocator_t = node_pool::allocator_t<_storage_t<T>>;
+
+template <class T>
 struct _deleter_t {
     _storage_t<T>* storage;
 
@@ -65,7 +70,8 @@ struct _deleter_t {
     {
         if (object == nullptr) return;
         if (storage->constructed) std::launder(object)->~T();
-        delete storage;
+        storage->~_storage_t<T>();
+        _storage_allocator_t<T>().deallocate(storage, 1);
     }
 };
 
@@ -91,9 +97,11 @@ protected:
 template <class T, class... Args>
 std::shared_ptr<T> make_pre_shared(Args&&... args)
 {
-    auto* storage = new detail::_storage_t<T>;
+    // The storage and the counts come from recycled blocks: holders and commands made and
+    // dropped every frame cost no trip through the general heap.
+    auto* storage = ::new (static_cast<void*>(detail::_storage_allocator_t<T>().allocate(1))) detail::_storage_t<T>;
     T* address = reinterpret_cast<T*>(storage->object);
-    std::shared_ptr<T> owner(address, detail::_deleter_t<T>{storage});
+    std::shared_ptr<T> owner(address, detail::_deleter_t<T>{storage}, node_pool::allocator_t<T>());
     try {
         ::new (static_cast<void*>(storage->object)) T(self_t<T>(owner), std::forward<Args>(args)...);
     } catch (...) {

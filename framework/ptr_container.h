@@ -4,10 +4,10 @@
 // runs, anywhere by the outermost pass), and ordered containers re-sort only when their family's
 // generation counter moved since their last sort (an order changed). Entries added since the
 // last sort are sorted among themselves and merged in from the back, so many nodes added in one
-// frame cost one merge, not a sort of the whole list each. Entries and index entries live in
-// recycled blocks (framework/node_pool.h). An index from each node to its entries lets a
-// removal find them without walking the list, so many nodes finishing in one frame cost time in
-// proportion to their number, not to its square.
+// frame cost one merge, not a sort of the whole list each. Entries live in recycled blocks
+// (framework/node_pool.h). An index from each node to its entries (a flat table,
+// framework/pointer_index.h) lets a removal find them without walking the list, so many nodes
+// finishing in one frame cost time in proportion to their number, not to its square.
 #pragma once
 #include <algorithm>
 #include <concepts>
@@ -15,12 +15,12 @@
 #include <list>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "framework/node_pool.h"
 #include "framework/noncopyable.h"
+#include "framework/pointer_index.h"
 
 namespace rothmel::ptr_container {
 
@@ -110,12 +110,10 @@ public:
     void remove(const Node* object)
     {
         if (object == nullptr) return;
-        const auto [first, last] = index_.equal_range(object);
-        for (auto it = first; it != last; ++it) {
-            it->second->ref = Ref();
-            it->second->key = nullptr;
-        }
-        index_.erase(first, last);
+        index_.take_all(object, [](const typename entries_t::iterator& entry) {
+            entry->ref = Ref();
+            entry->key = nullptr;
+        });
     }
 
     // The pass: calls `call(node)` for every live entry in list order. The outermost pass erases
@@ -206,7 +204,7 @@ protected:
         Node* const object = node.get();
         if constexpr (detail::keeps_weak_self<Node>) object->weak_self = std::shared_ptr<Node>(node);
         entries_.push_back(entry_t{Ref(node), object, false});
-        index_.emplace(object, std::prev(entries_.end()));
+        index_.insert(object, std::prev(entries_.end()));
         return true;
     }
 
@@ -301,15 +299,7 @@ private:
     // Unlinks an entry and its place in the index.
     void erase(typename entries_t::iterator entry)
     {
-        if (entry->key != nullptr) {
-            const auto [first, last] = index_.equal_range(entry->key);
-            for (auto it = first; it != last; ++it) {
-                if (it->second == entry) {
-                    index_.erase(it);
-                    break;
-                }
-            }
-        }
+        if (entry->key != nullptr) index_.erase(entry->key, entry);
         entries_.erase(entry);
     }
 
@@ -320,10 +310,7 @@ private:
     };
 
     entries_t entries_;
-    using index_entry_t = std::pair<const Node* const, typename entries_t::iterator>;
-    std::unordered_multimap<const Node*, typename entries_t::iterator, std::hash<const Node*>,
-                            std::equal_to<const Node*>, node_pool::allocator_t<index_entry_t>>
-        index_;
+    pointer_index_t<Node, typename entries_t::iterator> index_;
     std::int32_t pass_depth_ = 0;
     std::int32_t generation_seen_ = 0;
     static constexpr std::size_t kInsertionSorted = 16;

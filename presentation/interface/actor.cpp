@@ -209,7 +209,7 @@ void actor_t::set_passive(std::int32_t state, bool on, bool restart)
 std::shared_ptr<puppet::passive_t> actor_t::request_state_motion(std::int32_t state)
 {
     const state_motion_t motion = motion_of_state(state);
-    return puppet->request_motion(puppet::name_t(motion.name), motion.face, motion.face_flag, nullptr, state, true,
+    return puppet->request_motion(motion_name_of_state(state), motion.face, motion.face_flag, nullptr, state, true,
                                   false);
 }
 

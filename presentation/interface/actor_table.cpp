@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "base/debug_log.h"
@@ -114,6 +115,25 @@ state_motion_t motion_of_state(std::int32_t state)
     if (state == kRunState)
         return {"RUN", 5, false};
     return kLow[0];
+}
+
+const basic_string_t<char>& motion_name_of_state(std::int32_t state)
+{
+    static const std::vector<basic_string_t<char>> names = [] {
+        std::vector<basic_string_t<char>> made;
+        made.reserve(kRunState + 1);
+        for (std::int32_t each = 0; each <= kRunState; ++each) {
+            const char* name = motion_of_state(each).name;
+            // The damage states share one name: one block for all of them.
+            if (!made.empty() && made.back().view() == std::string_view(name)) {
+                made.push_back(made.back());
+            } else {
+                made.emplace_back(name);
+            }
+        }
+        return made;
+    }();
+    return state >= 0 && state <= kRunState ? names[static_cast<std::size_t>(state)] : names.front();
 }
 
 }  // namespace rothmel::Interface

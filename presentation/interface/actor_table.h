@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/basic_string.h"
 #include "zentlib/data/table_records.h"
 
 namespace rothmel::Interface {
@@ -54,6 +55,9 @@ struct state_motion_t {
 // The motion of an actor state; the state number is also its request priority.
 state_motion_t motion_of_state(std::int32_t state);
 inline constexpr std::int32_t kRunState = 111;
+// The name of that motion as the puppets take it, made once: the requests of every run and
+// state change neither allocate a name nor hash it again.
+const basic_string_t<char>& motion_name_of_state(std::int32_t state);
 
 // Record flags.
 inline constexpr std::uint8_t kFlagFloating = 0x04;

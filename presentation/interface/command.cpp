@@ -11,15 +11,6 @@
 
 namespace rothmel::Interface {
 
-step_time_t step_time(const core::frame_t& frame)
-{
-    step_time_t time;
-    time.runs = frame.running;
-    time.dt = frame.running ? std::max(0.0, frame.delta) : 0.0;
-    time.runs_on_top = frame.advancing;
-    return time;
-}
-
 void callback_t::on_start()
 {
     if (function)

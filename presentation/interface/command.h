@@ -3,17 +3,15 @@
 // their advance facet to the battle core while they run. Commands bound to a unit find its actor
 // when they start and skip their work when it has none.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "framework/driver.h"
+#include "framework/frame.h"
 #include "framework/node_families.h"
-
-namespace rothmel::core {
-struct frame_t;
-}
 
 namespace rothmel::Interface {
 
@@ -28,7 +26,15 @@ struct step_time_t {
     bool runs = false;
     bool runs_on_top = false;
 };
-step_time_t step_time(const core::frame_t& frame);
+// Inline: every running command asks for it at every advance.
+inline step_time_t step_time(const core::frame_t& frame)
+{
+    step_time_t time;
+    time.runs = frame.running;
+    time.dt = frame.running ? std::max(0.0, frame.delta) : 0.0;
+    time.runs_on_top = frame.advancing;
+    return time;
+}
 
 class has_actor_t {
 public:

@@ -409,7 +409,7 @@ driver::node_ptr interface_t::motion(unit_id_t unit, std::int32_t state, std::we
         const state_motion_t motion = motion_of_state(state);
         if (actor.puppet && *motion.name != '\0' && !owner.expired()) {
             std::shared_ptr<puppet::passive_t> request = actor.puppet->request_motion(
-                puppet::name_t(motion.name), motion.face, motion.face_flag, nullptr, state, false, duplicates);
+                motion_name_of_state(state), motion.face, motion.face_flag, nullptr, state, false, duplicates);
             if (request) {
                 auto watcher = make_pre_shared<general::watcher_1_t>(std::const_pointer_cast<void>(owner.lock()));
                 watcher->held.push_back(std::move(request));
@@ -441,7 +441,7 @@ driver::node_ptr interface_t::play_motion(unit_id_t unit, std::int32_t state, do
     return make_actor_callback(raw_, unit, [=](actor_t& actor) {
         const state_motion_t motion = motion_of_state(state);
         if (*motion.name != '\0' && actor.puppet)
-            actor.puppet->play_motion(puppet::name_t(motion.name), motion.face, motion.face_flag, min_length);
+            actor.puppet->play_motion(motion_name_of_state(state), motion.face, motion.face_flag, min_length);
         actor.motion_holds.clear();
         if (carried)
             actor.motion_holds.push_back(carried);

@@ -45,7 +45,7 @@ horizontal_move_t::horizontal_move_t(implement_t* implement, unit_id_t unit, std
 
 void horizontal_move_t::on_actor_start(actor_t& actor)
 {
-    busy_token_ = std::make_shared<int>(0);
+    busy_token_ = node_pool::make_shared<int>(0);
     while (!actor.busy_tokens.empty() && actor.busy_tokens.back().expired())
         actor.busy_tokens.pop_back();
     actor.busy_tokens.push_back(busy_token_);
@@ -101,7 +101,7 @@ void run_t::on_actor_start(actor_t& actor)
     if (finished || !actor.puppet)
         return;
     const state_motion_t motion = motion_of_state(kRunState);
-    const puppet::name_t name(motion.name);
+    const puppet::name_t& name = motion_name_of_state(kRunState);
     puppet::implement_t& body = *actor.puppet.runtime;
     if ((actor.record()->actor_flags & kFlagDirectRun) && (!body.player || !body.player->direct)) {
         const double length = body.motion_length(name);

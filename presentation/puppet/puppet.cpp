@@ -11,6 +11,7 @@
 #include "framework/frame.h"
 #include "framework/core.h"
 #include "framework/layer3d.h"
+#include "framework/node_pool.h"
 #include "presentation/puppet/model_part.h"
 #include "presentation/puppet/placement.h"
 #include "presentation/puppet/sprite_part.h"
@@ -199,7 +200,7 @@ std::shared_ptr<passive_t> implement_t::request_motion(const name_t& name, std::
                                                        bool looping, bool always_new)
 {
     if (name.empty())
-        return std::make_shared<passive_t>();
+        return node_pool::make_shared<passive_t>();
     if (!always_new) {
         for (const std::weak_ptr<passive_t>& queued : requests) {
             const std::shared_ptr<passive_t> live = queued.lock();
@@ -207,7 +208,7 @@ std::shared_ptr<passive_t> implement_t::request_motion(const name_t& name, std::
                 return live;
         }
     }
-    auto request = std::make_shared<passive_t>();
+    auto request = node_pool::make_shared<passive_t>();
     request->name = name;
     request->face = face;
     request->face_flag = face_flag;
@@ -267,7 +268,7 @@ void implement_t::select_motion(bool force)
         if (playing && !force && (request == playing || same_request(*request, *playing)))
             return;
         const std::shared_ptr<anime_inf_t> motion = find_anime(request->name, true);
-        replace_player(std::make_shared<player_t>(motion, false, request->random_phase, request->restart, 0.0));
+        replace_player(node_pool::make_shared<player_t>(motion, false, request->random_phase, request->restart, 0.0));
         const bool was_selecting = selecting_;
         selecting_ = true;
         const bool started = start_motion(motion, request->face, request->face_flag);
@@ -362,7 +363,7 @@ implement_t::play_result_t implement_t::play_motion(const name_t& name, std::int
                                                     double min_length)
 {
     const std::shared_ptr<anime_inf_t> motion = find_anime(name, false);
-    replace_player(std::make_shared<player_t>(motion, true, false, false, min_length));
+    replace_player(node_pool::make_shared<player_t>(motion, true, false, false, min_length));
     play_result_t result{false, &motion->timing};
     if (start_motion(motion, face, face_flag)) {
         current.reset();

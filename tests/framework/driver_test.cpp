@@ -324,3 +324,27 @@ TEST_F(driver_fixture, BoundCollectWalksEveryGraphOnceTwoEnginesGraphsJoin)
     EXPECT_TRUE(scheduler->engine->shares_graphs);
     EXPECT_TRUE(second->engine->shares_graphs);
 }
+
+// Nodes outlive the scheduler whose graphs they were filed in: pushing behind them, finishing
+// them and starting what follows touch nothing of the engine that is gone (the sanitizers of
+// the test build report any use of it), and a node pushed afterwards is filed nowhere.
+TEST_F(driver_fixture, NodesFiledInAGoneSchedulerFinishWithoutIt)
+{
+    auto running = keyed(1);
+    auto queued = keyed(1);
+    scheduler->push(running);
+    running->push(queued);  // filed at the push, not started
+    ASSERT_EQ(queued->filed_key, 1);
+    scheduler.reset();
+    advancers.advance_all(record);  // the engine's entry expires and is dropped
+
+    auto late = keyed(1);
+    queued->push(late);
+    EXPECT_EQ(late->filed_key, driver::node_t::kUnbound);
+    running->finish();
+    queued->finish();
+    late->finish();
+    EXPECT_EQ(queued->filed_key, driver::node_t::kUnbound);
+    EXPECT_TRUE(queued->finished);
+    EXPECT_FALSE(queued->started);
+}
