@@ -35,8 +35,8 @@ private:
     bool FitsBatch(const CBillboard& particle, std::size_t slot) const;
 
     // The kinds whose update and vertices the passes call directly, known when a particle is
-    // filed: a call through the particle's table for each of thousands a frame costs more than
-    // its work. Any other kind goes through its own overrides.
+    // filed: for thousands of particles a frame, the calls through their tables are a share of
+    // the work worth saving. Any other kind goes through its own overrides.
     enum class slot_kind_t : std::uint8_t { kOther, kBillboard, kTriangle };
     // A particle's vertex format, size and kind, asked once when it is filed: they are its
     // kind's, and the draw compares them for every particle.
