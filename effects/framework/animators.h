@@ -13,10 +13,12 @@ struct channel_easing_t {
     EaseFunction function = nullptr;
     std::int32_t seed = 0;
 
-    // Linear easing, the most common, is done here rather than through a call per channel.
+    // Linear easing, the most common, and the square root are done here rather than through a
+    // call per channel.
     float operator()(double t) const
     {
-        return function != nullptr && function != EaseLinear ? function(t) : static_cast<float>(t);
+        if (function == nullptr || function == EaseLinear) return static_cast<float>(t);
+        return function == EaseSqrt ? EaseSqrt(t) : function(t);
     }
 };
 

@@ -126,50 +126,41 @@ MotionChannel& CBillboard::SetChannel(channel_t channel, MotionFunction motion, 
 
 inline bool CBillboard::RunChannel(channel_t channel)
 {
-    // The channel's value and start value: the colour's, the alpha's, the size's and the pivot's
-    // as copies as wide as the widest animator, written back after the one call of the animator.
+    const MotionChannel& c = Channels[channel];
+    const auto run = [&](float* out, const float* start) {
+        return RunAnimator(c.motion, out, start, Elapsed, Lifetime, c.ease, c.a.data(), c.b.data());
+    };
+    // The colour's, the alpha's, the size's and the pivot's values or start values go through
+    // copies as wide as the widest animator; the others are animated in place.
     float value[4] = {};
     float startCopy[4] = {};
-    float* out = value;
-    const float* start = startCopy;
     switch (channel) {
-    case kChannelPosition:
-        out = &Position.x;
-        start = &StartDesc.position.x;
-        break;
+    case kChannelPosition: return run(&Position.x, &StartDesc.position.x);
+    case kChannelRotation: return run(&Rotation, &StartDesc.rotation);
+    case kChannelUV: return run(UVRect, StartDesc.uv.data());
     case kChannelSize:
-        out = Size;
         startCopy[0] = StartDesc.width;
         startCopy[1] = StartDesc.height;
-        break;
+        return run(Size, startCopy);
     case kChannelPivot:
-        out = Pivot;
         startCopy[0] = StartDesc.pivotX;
         startCopy[1] = StartDesc.pivotY;
-        break;
-    case kChannelRotation:
-        out = &Rotation;
-        start = &StartDesc.rotation;
-        break;
-    case kChannelColor:
+        return run(Pivot, startCopy);
+    case kChannelAlpha: {
+        value[0] = kByteFractions[Color >> 24];
+        const bool result = run(value, &StartAlpha);
+        Color = (Color & 0x00FFFFFFu) | ChannelByte(value[0]) << 24;
+        return result;
+    }
+    case kChannelColor: {
         ColorToFloats(StartDesc.colour, startCopy);
         ColorToFloats(Color, value);
-        break;
-    case kChannelAlpha:
-        value[0] = kByteFractions[Color >> 24];
-        start = &StartAlpha;
-        break;
-    case kChannelUV:
-        out = UVRect;
-        start = StartDesc.uv.data();
-        break;
+        const bool result = run(value, startCopy);
+        Color = ColorToARGB(value);
+        return result;
+    }
     default: return false;
     }
-    const MotionChannel& c = Channels[channel];
-    const bool result = RunAnimator(c.motion, out, start, Elapsed, Lifetime, c.ease, c.a.data(), c.b.data());
-    if (channel == kChannelColor) Color = ColorToARGB(value);
-    if (channel == kChannelAlpha) Color = (Color & 0x00FFFFFFu) | ChannelByte(value[0]) << 24;
-    return result;
 }
 
 bool CBillboard::Update(double)

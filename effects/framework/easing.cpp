@@ -12,7 +12,6 @@ float EaseSineArch(double t) { return static_cast<float>(std::sin(t * std::numbe
 float EaseSinePulse(double t) { return static_cast<float>(std::fabs(std::sin(t * std::numbers::pi))); }
 float EaseSinePulse2(double t) { return static_cast<float>(std::fabs(std::sin(2.0 * std::numbers::pi * t))); }
 float EaseSinePulse4(double t) { return static_cast<float>(std::fabs(std::sin(4.0 * std::numbers::pi * t))); }
-float EaseSqrt(double t) { return static_cast<float>(std::sqrt(t)); }
 float EaseRoot4(double t) { return static_cast<float>(std::pow(t, 0.25)); }
 float EaseRoot8(double t) { return static_cast<float>(std::pow(t, 0.125)); }
 float EaseRoot16(double t) { return static_cast<float>(std::pow(t, 0.0625)); }

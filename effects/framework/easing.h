@@ -1,6 +1,7 @@
 // Easing functions of particle and mesh channels: each maps a time (normally the fraction of a
 // lifetime; the rate animators pass seconds) to a factor.
 #pragma once
+#include <cmath>
 
 using EaseFunction = float (*)(double t);
 
@@ -10,7 +11,8 @@ float EaseSineArch(double t);    // sin(t pi): up to 1 at the middle and back
 float EaseSinePulse(double t);   // |sin(t pi)|
 float EaseSinePulse2(double t);  // |sin(2 pi t)|
 float EaseSinePulse4(double t);  // |sin(4 pi t)|
-float EaseSqrt(double t);
+// Here, inline, as the channels of flying fragments ease with it every frame.
+inline float EaseSqrt(double t) { return static_cast<float>(std::sqrt(t)); }
 float EaseRoot4(double t);
 float EaseRoot8(double t);
 float EaseRoot16(double t);

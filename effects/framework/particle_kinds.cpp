@@ -122,34 +122,73 @@ CTriangle::CTriangle(const PrimitiveDesc& desc, double lifetime, std::int32_t re
 {
 }
 
+namespace {
+
+// A fragment's spin about its axis, ready to turn its corners: the unit axis and the cosine and
+// sine of the angle, so that a corner costs a cross and a dot product rather than a rotation
+// matrix built through calls every frame.
+struct axis_spin_t {
+    D3DXVECTOR3 axis;
+    float c, s;
+
+    axis_spin_t(const D3DXVECTOR3& about, float angle) : c(std::cos(angle)), s(std::sin(angle))
+    {
+        const float length = std::sqrt(about.x * about.x + about.y * about.y + about.z * about.z);
+        axis = length > 0.0f ? D3DXVECTOR3(about.x / length, about.y / length, about.z / length)
+                             : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    }
+
+    // p cos + (axis x p) sin + axis (axis . p)(1 - cos).
+    D3DXVECTOR3 Turn(const D3DXVECTOR3& p) const
+    {
+        const float along = (axis.x * p.x + axis.y * p.y + axis.z * p.z) * (1.0f - c);
+        return {p.x * c + (axis.y * p.z - axis.z * p.y) * s + axis.x * along,
+                p.y * c + (axis.z * p.x - axis.x * p.z) * s + axis.y * along,
+                p.z * c + (axis.x * p.y - axis.y * p.x) * s + axis.z * along};
+    }
+};
+
+}  // namespace
+
 int CTriangle::BuildVertices(void* out) const
 {
     const EffectView& view = EffectView::Instance();
-    const axis_turn_t turn = TurnOf(OrientationMatrix(Rotation, OrientMode, Axis));
     // Each corner turned and moved, then taken through the view: three points through its
-    // matrix cost less than the product of the particle's matrix with it.
+    // matrix cost less than the product of the particle's matrix with it. A spin, the fragments'
+    // common case, turns the corners directly; turning towards a direction takes the matrix.
+    D3DXVECTOR3 turned[3];
+    if (OrientMode == kOrientSpin) {
+        const axis_spin_t spin(Axis, Rotation);
+        for (int i = 0; i < 3; ++i) turned[i] = spin.Turn(Corners[i]);
+    } else {
+        const axis_turn_t turn = TurnOf(OrientationMatrix(Rotation, OrientMode, Axis));
+        for (int i = 0; i < 3; ++i) {
+            const D3DXVECTOR3& c = Corners[i];
+            turned[i] = {c.x * turn.m[0][0] + c.y * turn.m[1][0] + c.z * turn.m[2][0],
+                         c.x * turn.m[0][1] + c.y * turn.m[1][1] + c.z * turn.m[2][1],
+                         c.x * turn.m[0][2] + c.y * turn.m[1][2] + c.z * turn.m[2][2]};
+        }
+    }
     D3DXVECTOR4 clip[3];
     for (int i = 0; i < 3; ++i) {
-        const D3DXVECTOR3& c = Corners[i];
-        const float x = c.x * turn.m[0][0] + c.y * turn.m[1][0] + c.z * turn.m[2][0] + Position.x;
-        const float y = c.x * turn.m[0][1] + c.y * turn.m[1][1] + c.z * turn.m[2][1] + Position.y;
-        const float z = c.x * turn.m[0][2] + c.y * turn.m[1][2] + c.z * turn.m[2][2] + Position.z;
-        clip[i] = ClipPoint(view, x, y, z);
+        clip[i] = ClipPoint(view, turned[i].x + Position.x, turned[i].y + Position.y, turned[i].z + Position.z);
         if (!(clip[i].w > 0.0f)) return 0;
     }
     const std::array<float, 4> uv = TextureRect();
     const std::uint32_t alpha = Color >> 24;
+    const bool premultiply = RenderType == 6;
+    const bool fog = view.Fog.FogEnabled;
     auto* vertices = static_cast<EffectScreenVertex*>(out);
     for (int i = 0; i < 3; ++i) {
         const float rhw = 1.0f / clip[i].w;
         std::uint32_t colour = (CornerColors[i] & 0x00FFFFFFu) | ((CornerColors[i] >> 24) * alpha / 255) << 24;
-        if (RenderType == 6) colour = PremultiplyAlpha(colour);
+        if (premultiply) colour = PremultiplyAlpha(colour);
         const EffectScreenVertex v{(clip[i].x * rhw + view.OffsetX) * view.HalfWidth,
                                    (view.OffsetY - clip[i].y * rhw) * view.HalfHeight,
                                    clip[i].z * rhw,
                                    rhw,
                                    colour,
-                                   FogSpecular(clip[i].w),
+                                   fog ? FogFactor(view.Fog, clip[i].w, 0) : 0u,
                                    uv[0] + CornerUV[i][0],
                                    uv[1] + CornerUV[i][1]};
         vertices[i] = v;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <set>
+#include <typeinfo>
 
 #include "base/debug_log.h"
 #include "framework/scene_links.h"
 #include "effects/framework/effect_resources.h"
+#include "effects/framework/particle_kinds.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/state_guards.h"
 
@@ -114,9 +116,25 @@ void CVertexMgr::Add(CBillboard* particle)
         particles_.push_back(particle);
         formats_.emplace_back();
     }
-    formats_[slot] = {particle->GetFVF(), particle->GetStride()};
+    formats_[slot] = {particle->GetFVF(), particle->GetStride(), KindOf(*particle)};
     particle->Flags |= kTaskRegistered;
     particle->VertexSlot = static_cast<std::int32_t>(slot);
+}
+
+CVertexMgr::slot_kind_t CVertexMgr::KindOf(const CBillboard& particle)
+{
+    const std::type_info& type = typeid(particle);
+    if (type == typeid(CBillboard)) return slot_kind_t::kBillboard;
+    return type == typeid(CTriangle) ? slot_kind_t::kTriangle : slot_kind_t::kOther;
+}
+
+inline int CVertexMgr::BuildSlotVertices(const CBillboard& particle, slot_kind_t kind, void* out)
+{
+    switch (kind) {
+    case slot_kind_t::kBillboard: return particle.CBillboard::BuildVertices(out);
+    case slot_kind_t::kTriangle: return static_cast<const CTriangle&>(particle).CTriangle::BuildVertices(out);
+    default: return particle.BuildVertices(out);
+    }
 }
 
 void CVertexMgr::Retire(std::size_t slot)
@@ -146,7 +164,9 @@ bool CVertexMgr::Update(double dt)
         }
         const double d = p->Started() && (p->UpdateMask & mask) != 0 ? step : 0.0;
         p->Elapsed += d;
-        if (p->Update(d))
+        // A triangle runs the billboard's update: it adds no channels of its own.
+        const bool own = formats_[i].kind == slot_kind_t::kOther;
+        if (own ? p->Update(d) : p->CBillboard::Update(d))
             p->Flags |= kTaskStarted;
         else
             Retire(i);
@@ -196,8 +216,8 @@ bool CVertexMgr::Draw()
             StartBatch(*p, i);
             batchStarted = true;
         }
-        batch.count += static_cast<std::uint32_t>(
-            p->BuildVertices(batch.vertices.data() + static_cast<std::size_t>(batch.count) * batchStride_));
+        batch.count += static_cast<std::uint32_t>(BuildSlotVertices(
+            *p, formats_[i].kind, batch.vertices.data() + static_cast<std::size_t>(batch.count) * batchStride_));
     }
     if (batch.count != 0) Flush();
     return LiveCount() != 0;

@@ -34,12 +34,19 @@ private:
     void StartBatch(const CBillboard& particle, std::size_t slot);
     bool FitsBatch(const CBillboard& particle, std::size_t slot) const;
 
-    // A particle's vertex format and size, asked once when it is filed: they are its kind's, and
-    // the draw compares them for every particle.
+    // The kinds whose update and vertices the passes call directly, known when a particle is
+    // filed: for thousands of particles a frame, the calls through their tables are a share of
+    // the work worth saving. Any other kind goes through its own overrides.
+    enum class slot_kind_t : std::uint8_t { kOther, kBillboard, kTriangle };
+    // A particle's vertex format, size and kind, asked once when it is filed: they are its
+    // kind's, and the draw compares them for every particle.
     struct slot_format_t {
         std::uint32_t fvf = 0;
         std::uint32_t stride = 0;
+        slot_kind_t kind = slot_kind_t::kOther;
     };
+    static slot_kind_t KindOf(const CBillboard& particle);
+    static int BuildSlotVertices(const CBillboard& particle, slot_kind_t kind, void* out);
 
     std::vector<std::int32_t> freeSlots_;
     std::vector<CBillboard*> particles_;

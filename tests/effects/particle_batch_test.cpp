@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "effect_device_support.h"
 #include "effects/framework/particle_kinds.h"
 #include "effects/framework/vertex_manager.h"
@@ -170,6 +172,79 @@ TEST_F(particle_batch_test, an_afterimage_billboard_leaves_one_copy_per_update_t
     EXPECT_EQ(manager->LiveCount(), 2u);
     UpdateEffects(0.25);
     EXPECT_EQ(manager->LiveCount(), 3u);
+}
+
+TEST_F(particle_batch_test, a_spinning_triangle_draws_its_corners_turned_about_its_axis_and_moved_to_its_position)
+{
+    struct spin_case_t {
+        D3DXVECTOR3 axis;  // not always of unit length: the turn is about its direction
+        float rotation;
+    };
+    const spin_case_t cases[] = {{{0.0f, 1.0f, 0.0f}, 0.7f}, {{1.0f, 2.0f, -0.5f}, -2.1f}, {{0.0f, 0.0f, 3.0f}, 3.0f},
+                                 {{0.3f, -0.4f, 0.8f}, 0.0f}};
+    const D3DXVECTOR3 corners[3] = {{1.5f, 0.0f, 0.0f}, {-0.5f, 1.0f, 0.5f}, {-1.0f, -1.0f, -0.5f}};
+    for (const spin_case_t& c : cases) {
+        ::ClearTasks();
+        log().Clear();
+        auto* piece = new CTriangle(PrimitiveDesc(D3DXVECTOR3(2.0f, -1.0f, 30.0f), D3DXVECTOR2(1.0f, 1.0f), ~0u), 1.0, 5);
+        piece->Axis = c.axis;
+        piece->Rotation = c.rotation;
+        for (int i = 0; i < 3; ++i) piece->Corners[i] = corners[i];
+        RegisterPrimitive(piece);
+        UpdateEffects(0.0);
+        ::DrawEffectLayer(5, kAllBits);
+        ASSERT_EQ(log().draws.size(), 1u);
+        const auto vertices = Vertices<EffectScreenVertex>(log().draws[0]);
+        ASSERT_EQ(vertices.size(), 4u);
+        D3DXMATRIX turn;
+        D3DXMatrixRotationAxis(&turn, &c.axis, c.rotation);
+        for (int i = 0; i < 3; ++i) {
+            D3DXVECTOR3 turned;
+            D3DXVec3TransformCoord(&turned, &corners[i], &turn);
+            projected_point_t expected{};
+            ASSERT_TRUE(ProjectPoint(turned + piece->Position, expected));
+            EXPECT_NEAR(vertices[i].x, expected.x, 1e-2) << "corner " << i << " rotation " << c.rotation;
+            EXPECT_NEAR(vertices[i].y, expected.y, 1e-2) << "corner " << i << " rotation " << c.rotation;
+            EXPECT_NEAR(vertices[i].rhw, expected.rhw, 1e-6) << "corner " << i << " rotation " << c.rotation;
+        }
+        EXPECT_EQ(std::memcmp(&vertices[3], &vertices[2], sizeof(EffectScreenVertex)), 0);
+    }
+}
+
+// A kind of its own, whose update and vertices the manager must reach through its overrides.
+class marked_particle_t : public CBillboard {
+public:
+    using CBillboard::CBillboard;
+    bool Update(double dt) override
+    {
+        ++updates;
+        return CBillboard::Update(dt);
+    }
+    int BuildVertices(void* out) const override
+    {
+        const int count = CBillboard::BuildVertices(out);
+        for (int i = 0; i < count; ++i) static_cast<EffectScreenVertex*>(out)[i].diffuse = 0x12345678u;
+        return count;
+    }
+    int updates = 0;
+};
+
+TEST_F(particle_batch_test, a_kind_of_its_own_is_updated_and_drawn_through_its_overrides_beside_plain_billboards)
+{
+    Spark(D3DXVECTOR3(0.0f, 0.0f, 50.0f));
+    auto* marked = new marked_particle_t(PrimitiveDesc(D3DXVECTOR3(1.0f, 0.0f, 50.0f), D3DXVECTOR2(1.0f, 1.0f), ~0u),
+                                         1.0, kPlainType);
+    RegisterPrimitive(marked);
+    Spark(D3DXVECTOR3(2.0f, 0.0f, 50.0f));
+    UpdateEffects(0.0);
+    UpdateEffects(0.1);
+    EXPECT_EQ(marked->updates, 2);
+    ::DrawEffectLayer(kPlainType, kAllBits);
+    ASSERT_EQ(log().draws.size(), 1u);
+    const auto vertices = Vertices<EffectScreenVertex>(log().draws[0]);
+    ASSERT_EQ(vertices.size(), 12u);
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        EXPECT_EQ(vertices[i].diffuse, i / 4 == 1 ? 0x12345678u : 0xFFFFFFFFu) << "vertex " << i;
 }
 
 }  // namespace
