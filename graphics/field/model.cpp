@@ -571,29 +571,30 @@ HRESULT DrawFrameTree(CModel* model, D3DFrame* frame)
     return S_OK;
 }
 
+// The model's bounding sphere in view: the centre through the offset and then the placement, two
+// points transformed instead of the product of the matrices, for every model in every pass.
+bool TableSphereVisible(const CModel& model, const SModelDrawTable& table)
+{
+    D3DXVECTOR3 offsetCentre;
+    D3DXVec3TransformCoord(&offsetCentre, &table.centre, &model.localOffset);
+    return ModelSphereVisible(offsetCentre, table.radius, model.placement);
+}
+
 bool ModelVisible(const CModel& model)
 {
     const SModelDrawTable* table = model.DrawTable();
-    if (table == nullptr) {
-        return false;
-    }
-    // The centre through the offset and then the placement: two points transformed instead of
-    // the product of the matrices, for every model in every pass.
-    D3DXVECTOR3 offsetCentre;
-    D3DXVec3TransformCoord(&offsetCentre, &table->centre, &model.localOffset);
-    return ModelSphereVisible(offsetCentre, table->radius, model.placement);
+    return table != nullptr && TableSphereVisible(model, *table);
 }
 
-// Whether the model's draw table rules out every record of the blend code at the layer (0 for
-// any layer), so that a pass leaves the model out before its visibility test: most of a floor's
+// Whether a model's draw table rules out every record of the blend code at the layer (0 for any
+// layer), so that a pass leaves the model out before its visibility test: most of a floor's
 // scenery has records of one or two blend codes. Only a current table may rule out; while the
 // tables are stale every model is tried.
-bool TableRulesOut(const CModel& model, std::int32_t blendCode, std::int32_t layer)
+bool TableRulesOut(const SModelDrawTable* table, std::int32_t blendCode, std::int32_t layer)
 {
     if (State().layersStale || !ValidBlendCode(blendCode)) {
         return false;
     }
-    const SModelDrawTable* table = model.DrawTable();
     return table != nullptr && table->highestLayer[blendCode] < layer;
 }
 
@@ -676,7 +677,7 @@ std::int32_t DrawPassAll(std::int32_t blendCode, std::uint32_t mask, void* conte
         // without a hook whose records have nothing in this layer has nothing to draw there.
         models.clear();
         for (CModel* model : State().registry) {
-            if (model->drawHook != nullptr || !TableRulesOut(*model, blendCode, layer)) {
+            if (model->drawHook != nullptr || !TableRulesOut(model->DrawTable(), blendCode, layer)) {
                 models.push_back(model);
             }
         }
@@ -708,8 +709,12 @@ std::int32_t DrawSortedPass(std::int32_t blendCode, std::uint32_t mask, void*)
     pass.layer = -1;
     pass.context = &items;
     for (CModel* model : State().registry) {
-        if ((model->flags & kModelDrawn) == 0 || model->object == nullptr || TableRulesOut(*model, blendCode, 0) ||
-            !ModelVisible(*model)) {
+        if ((model->flags & kModelDrawn) == 0 || model->object == nullptr) {
+            continue;
+        }
+        // One look-up of the table serves both tests.
+        const SModelDrawTable* table = model->DrawTable();
+        if (table == nullptr || TableRulesOut(table, blendCode, 0) || !TableSphereVisible(*model, *table)) {
             continue;
         }
         model->UpdateWorld();
