@@ -17,6 +17,10 @@ namespace {
 
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kGravity = 9.80665;
+// Steps of a split frame sum a little short of a round time (fifteen sixtieths make
+// 0.24999999999999997): a move that short of its end by no more than this has arrived, or a
+// leader would trail its followers, who lead it by a ten-thousandth, by one step.
+constexpr double kStepSumSlack = 1e-9;
 
 void smoke_puff(const D3DXVECTOR3& at, float size)
 {
@@ -78,7 +82,7 @@ void horizontal_move_t::step(actor_t& actor, double dt)
         implement->core.add_advance_booster(std::max(duration - elapsed, 0.0) + 0.2);
         release_time = std::numeric_limits<double>::infinity();
     }
-    if (elapsed < duration)
+    if (elapsed < duration - kStepSumSlack)
         return;
     actor.carry_time = std::max(actor.carry_time, elapsed - duration);
     finish();

@@ -79,6 +79,22 @@ TEST_F(ActorCommands, MoveWithTimePerCellTakesItsTimeFromTheDistance)
     EXPECT_EQ(walker->base_position(), world(2, 0));
 }
 
+TEST_F(ActorCommands, MoveEndsOnTheStepThatSumsToItsTimeDespiteRounding)
+{
+    // A capped frame split into four substeps steps a sixtieth each; fifteen of them sum to
+    // 0.24999999999999997, and the leader of a turn's movers takes a quarter second.
+    const auto walker = add_unit(1, 0, 0);
+    auto leader = std::make_shared<horizontal_move_t>(implement_.get(), 1, 1, 0, 0.25, 1.0);
+    implement_->back->push(leader);
+    const double substep = (1.0 / 15.0) / 4.0;
+    frames(14, substep);
+    EXPECT_FALSE(leader->finished);
+    frame(substep);
+    EXPECT_TRUE(leader->finished);
+    EXPECT_EQ(walker->base_position(), world(1, 0));
+    EXPECT_EQ(walker->carry_time, 0.0);
+}
+
 TEST_F(ActorCommands, OvershootStartsTheNextMoveInTheSameFrame)
 {
     const auto walker = add_unit(1, 0, 0);
