@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "rig2d/core/facet_core.h"
 #include "tools/rigtool/rig_build.h"
@@ -36,7 +37,44 @@ struct PlacedGuide {
     }
 };
 
-// Range 0: only the first parameter (ParamAngleX) moves; range 1: every parameter moves.
+// The sweep of the changed parameters from their minimum to their maximum, one step a frame.
+void MoveParameters(fctModel* model, int changed, float& phase)
+{
+    float* values = fctGetParameterValues(model);
+    const float* minimum = fctGetParameterMinimumValues(model);
+    const float* maximum = fctGetParameterMaximumValues(model);
+    phase += 0.01f;
+    if (phase > 1.0f)
+        phase = 0.0f;
+    for (int p = 0; p < changed; ++p)
+        values[p] = minimum[p] + (maximum[p] - minimum[p]) * phase;
+}
+
+// What share of the vertices one more step moves: the one-parameter case cannot cost less than
+// transforming those. (The dynamic flags cannot tell: their vertex bit is set for every enabled
+// drawable.)
+double MovedVertexShare(fctModel* model, int changed, float phase)
+{
+    const int drawables = fctGetDrawableCount(model);
+    const int* counts = fctGetDrawableVertexCounts(model);
+    std::vector<fctVector2> before;
+    for (int d = 0; d < drawables; ++d)
+        before.insert(before.end(), fctGetDrawableVertexPositions(model)[d],
+                      fctGetDrawableVertexPositions(model)[d] + counts[d]);
+    MoveParameters(model, changed, phase);
+    fctUpdateModel(model);
+    std::size_t moved = 0, next = 0;
+    for (int d = 0; d < drawables; ++d) {
+        for (int v = 0; v < counts[d]; ++v, ++next) {
+            const fctVector2 now = fctGetDrawableVertexPositions(model)[d][v];
+            moved += now.x != before[next].x || now.y != before[next].y;
+        }
+    }
+    return before.empty() ? 0 : static_cast<double>(moved) / static_cast<double>(before.size());
+}
+
+// Range 0: only the first parameter (ParamAngleX) moves; range 1: every parameter moves. Each
+// update is followed by the reset of the dynamic flags, as the framework's evaluation does.
 void UpdateWithChangedParameters(benchmark::State& state)
 {
     PlacedGuide guide;
@@ -44,31 +82,19 @@ void UpdateWithChangedParameters(benchmark::State& state)
         state.SkipWithError("the guide was refused");
         return;
     }
-    float* values = fctGetParameterValues(guide.model);
-    const float* minimum = fctGetParameterMinimumValues(guide.model);
-    const float* maximum = fctGetParameterMaximumValues(guide.model);
     const int changed = state.range(0) == 0 ? 1 : fctGetParameterCount(guide.model);
     float phase = 0.0f;
     for (auto _ : state) {
-        phase += 0.01f;
-        if (phase > 1.0f)
-            phase = 0.0f;
-        for (int p = 0; p < changed; ++p)
-            values[p] = minimum[p] + (maximum[p] - minimum[p]) * phase;
+        MoveParameters(guide.model, changed, phase);
         fctUpdateModel(guide.model);
+        fctResetDrawableDynamicFlags(guide.model);
         benchmark::DoNotOptimize(fctGetDrawableVertexPositions(guide.model)[0][0]);
     }
-    // What share of the vertices the last update moved: the one-parameter case cannot cost less
-    // than transforming those.
-    const int* counts = fctGetDrawableVertexCounts(guide.model);
-    const std::uint8_t* flags = fctGetDrawableDynamicFlags(guide.model);
-    double moved = 0, all = 0;
-    for (int d = 0; d < fctGetDrawableCount(guide.model); ++d) {
-        all += counts[d];
-        if (flags[d] & kFctVertexPositionsChanged)
-            moved += counts[d];
-    }
-    state.counters["moved_vertex_share"] = all > 0 ? moved / all : 0;
+    int vertices = 0;
+    for (int d = 0; d < fctGetDrawableCount(guide.model); ++d)
+        vertices += fctGetDrawableVertexCounts(guide.model)[d];
+    state.counters["vertices"] = vertices;
+    state.counters["moved_vertex_share"] = MovedVertexShare(guide.model, changed, phase);
 }
 
 }  // namespace
