@@ -91,7 +91,8 @@ fctVector2 InBand(const WarpGrid& grid, const Plane& plane, float px, float py)
                        BandCorner(grid, plane, x, true, y, true));
 }
 
-fctVector2 InGrid(const WarpGrid& grid, float px, float py)
+// The cell of a point inside the grid's unit square: the corners it mixes and their weights.
+WarpCell CellOf(const WarpGrid& grid, float px, float py)
 {
     const float sx = px * static_cast<float>(grid.columns);
     const float sy = py * static_cast<float>(grid.rows);
@@ -100,14 +101,43 @@ fctVector2 InGrid(const WarpGrid& grid, float px, float py)
     const float t = sx - i;
     const float u = sy - j;
     const std::int32_t stride = grid.columns + 1;
-    const fctVector2 p00 = grid.points[i + j * stride];
-    const fctVector2 p10 = grid.points[i + 1 + j * stride];
-    const fctVector2 p01 = grid.points[i + (j + 1) * stride];
-    const fctVector2 p11 = grid.points[i + 1 + (j + 1) * stride];
+    const std::int32_t p00 = i + j * stride, p10 = p00 + 1, p01 = p00 + stride, p11 = p01 + 1;
+    if (grid.quadSource)
+        return {{p00, p10, p01, p11}, {(1 - t) * (1 - u), t * (1 - u), (1 - t) * u, t * u}};
+    // The two triangles of InTriangles.
+    if (t + u <= 1.0f)
+        return {{p00, p10, p01, 0}, {1.0f - t - u, t, u, 0.0f}};
+    return {{p11, p01, p10, 0}, {t + u - 1.0f, 1.0f - t, 1.0f - u, 0.0f}};
+}
+
+fctVector2 MixCell(const WarpGrid& grid, const WarpCell& cell)
+{
+    const fctVector2 p = grid.points[cell.corners[0]];
+    const fctVector2 q = grid.points[cell.corners[1]];
+    const fctVector2 r = grid.points[cell.corners[2]];
+    const float a = cell.weights[0], b = cell.weights[1], c = cell.weights[2];
     if (!grid.quadSource)
-        return InTriangles(t, u, p00, p10, p01, p11);
-    const float a = (1 - t) * (1 - u), b = t * (1 - u), c = (1 - t) * u, d = t * u;
-    return {a * p00.x + b * p10.x + c * p01.x + d * p11.x, a * p00.y + b * p10.y + c * p01.y + d * p11.y};
+        return Mix3(a, p, b, q, c, r);
+    const fctVector2 s = grid.points[cell.corners[3]];
+    const float d = cell.weights[3];
+    return {a * p.x + b * q.x + c * r.x + d * s.x, a * p.y + b * q.y + c * r.y + d * s.y};
+}
+
+bool InsideGrid(float x, float y)
+{
+    return x >= 0.0f && x < 1.0f && y >= 0.0f && y < 1.0f;
+}
+
+// A point outside the grid's unit square, through the plane built at the call's first such point.
+fctVector2 OutsideGrid(const WarpGrid& grid, Plane& plane, bool& planeReady, float x, float y)
+{
+    if (!planeReady) {
+        plane = PlaneOf(grid);
+        planeReady = true;
+    }
+    // NaN compares false everywhere: such a point takes the plane too.
+    const bool inBand = x > -2.0f && x < 3.0f && y > -2.0f && y < 3.0f;
+    return inBand ? InBand(grid, plane, x, y) : plane.At(x, y);
 }
 
 WarpGrid GridOf(const Model& m, std::int32_t warp)
@@ -211,7 +241,7 @@ void MoveWarp(Model& m, std::int32_t deformer)
         own.finalOpacity = w.opacity;
         own.finalScale = 1.0f;
     } else {
-        TransformTarget(m, parent, w.points, w.points, m.mold.Ints(kWarpPointCount)[warp]);
+        TransformOwnPoints(m, parent, w.points, m.mold.Ints(kWarpPointCount)[warp], own.cells, own.located);
         own.finalOpacity = w.opacity * m.deformers[parent].finalOpacity;
         own.finalScale = m.deformers[parent].finalScale;
     }
@@ -239,17 +269,24 @@ void TransformByWarp(const WarpGrid& grid, const fctVector2* in, fctVector2* out
     bool planeReady = false;
     for (std::int32_t i = 0; i < count; ++i) {
         const float x = in[i].x, y = in[i].y;
-        if (x >= 0.0f && x < 1.0f && y >= 0.0f && y < 1.0f) {
-            out[i] = InGrid(grid, x, y);
-            continue;
-        }
-        if (!planeReady) {
-            plane = PlaneOf(grid);
-            planeReady = true;
-        }
-        // NaN compares false everywhere: such a point takes the plane too.
-        const bool inBand = x > -2.0f && x < 3.0f && y > -2.0f && y < 3.0f;
-        out[i] = inBand ? InBand(grid, plane, x, y) : plane.At(x, y);
+        out[i] = InsideGrid(x, y) ? MixCell(grid, CellOf(grid, x, y)) : OutsideGrid(grid, plane, planeReady, x, y);
+    }
+}
+
+void LocateInWarp(const WarpGrid& grid, const fctVector2* in, WarpCell* cells, std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i)
+        cells[i] = InsideGrid(in[i].x, in[i].y) ? CellOf(grid, in[i].x, in[i].y) : WarpCell{{-1, 0, 0, 0}, {}};
+}
+
+void TransformByWarpCells(const WarpGrid& grid, const WarpCell* cells, const fctVector2* in, fctVector2* out,
+                          std::int32_t count)
+{
+    Plane plane{};
+    bool planeReady = false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        out[i] = cells[i].corners[0] >= 0 ? MixCell(grid, cells[i])
+                                          : OutsideGrid(grid, plane, planeReady, in[i].x, in[i].y);
     }
 }
 
@@ -269,9 +306,15 @@ void InitializeDeformers(Model& m)
         const std::int32_t type = m.mold.Ints(kDeformerType)[d];
         if (type != 0 && type != 1)
             CoreLog("[FCT] [E]InitializeDeformers(): Unknown Deformer Type.\n");
+        if (type == 0)
+            ++m.warps[Specific(m, d)].movers;
         m.deformers[d].finalScale = 1.0f;
         m.deformers[d].multiply = {1.0f, 1.0f, 1.0f, 1.0f};
         m.deformers[d].screen = {0.0f, 0.0f, 0.0f, 1.0f};
+    }
+    for (std::int32_t d = 0; d < m.deformerCount; ++d) {
+        if (IsWarp(m, d) && m.warps[Specific(m, d)].movers > 1)
+            m.deformers[d].cells = nullptr;
     }
 }
 
@@ -281,6 +324,21 @@ void TransformTarget(const Model& m, std::int32_t deformer, const fctVector2* in
         TransformByWarp(GridOf(m, Specific(m, deformer)), in, out, count);
     else
         TransformByRotation(FrameOf(m, Specific(m, deformer)), in, out, count);
+}
+
+void TransformOwnPoints(const Model& m, std::int32_t deformer, fctVector2* points, std::int32_t count, WarpCell* cells,
+                        bool& located)
+{
+    if (!cells) {
+        TransformTarget(m, deformer, points, points, count);
+        return;
+    }
+    const WarpGrid grid = GridOf(m, Specific(m, deformer));
+    if (!located) {
+        LocateInWarp(grid, points, cells, count);
+        located = true;
+    }
+    TransformByWarpCells(grid, cells, points, points, count);
 }
 
 void MoveOwnPoints(Model& m, std::int32_t deformer)

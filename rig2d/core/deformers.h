@@ -22,6 +22,11 @@ struct RotationFrame {
 
 void TransformByRotation(const RotationFrame& frame, const fctVector2* in, fctVector2* out, std::int32_t count);
 void TransformByWarp(const WarpGrid& grid, const fctVector2* in, fctVector2* out, std::int32_t count);
+// The cells of points in the grid, and the transform through cells found before: it gives what
+// TransformByWarp gives for the points the cells were found for, in whatever grid positions.
+void LocateInWarp(const WarpGrid& grid, const fctVector2* in, WarpCell* cells, std::int32_t count);
+void TransformByWarpCells(const WarpGrid& grid, const WarpCell* cells, const fctVector2* in, fctVector2* out,
+                          std::int32_t count);
 // The angle of a minus the angle of b, within -pi..pi.
 float AngleBetween(fctVector2 a, fctVector2 b);
 
@@ -29,6 +34,10 @@ void InitializeDeformers(Model& model);
 // Points of the deformer's local space into canvas space, in place when in == out.
 void TransformTarget(const Model& model, std::int32_t deformer, const fctVector2* in, fctVector2* out,
                      std::int32_t count);
+// A drawable's vertices or a warp's grid points through their parent deformer in place. Under a
+// warp, cells keeps where the points fall, found again only when located is false.
+void TransformOwnPoints(const Model& model, std::int32_t deformer, fctVector2* points, std::int32_t count,
+                        WarpCell* cells, bool& located);
 // Moves an enabled deformer through its parent and chains opacity, scale and colours.
 void MoveOwnPoints(Model& model, std::int32_t deformer);
 

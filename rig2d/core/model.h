@@ -12,6 +12,13 @@ struct Rgb {
     float r, g, b;
 };
 
+// Where a point of a warp's unit square falls in its grid: the grid points it mixes and their
+// weights. A pure function of the point and the grid's size, so it is kept while the point stays.
+struct WarpCell {
+    std::int32_t corners[4];  // corners[0] < 0: outside the grid, carried by the grid's plane
+    float weights[4];         // the fourth corner only for quad sources
+};
+
 struct ParameterState {
     std::int32_t type;
     float minimum, maximum, range;
@@ -54,6 +61,10 @@ struct DeformerState {
     bool moved;       // its control data changes in this update
     float finalOpacity, finalScale;
     fctVector4 multiply, screen;
+    // A warp's grid points in its parent warp's grid; null under a rotation, without a parent, or
+    // when other deformers move the same warp record (this one may then see moved points).
+    WarpCell* cells;
+    bool located;  // cells match the grid points before the parent moves them
 };
 
 struct WarpState {
@@ -63,6 +74,7 @@ struct WarpState {
     Rgb multiply, screen;
     bool reshaped;  // its blend shape offsets change in this update
     bool refresh;   // its points are rebuilt in this update
+    std::int32_t movers;  // the deformers that move these points
 };
 
 struct RotationState {
@@ -82,6 +94,8 @@ struct DrawableState {
     float opacity;  // interpolated
     std::int32_t drawOrder;
     fctVector2* interpolated;
+    WarpCell* cells;  // its vertices in the parent warp's grid; null without a warp parent
+    bool located;     // cells match its vertices before the parent moves them
     Rgb multiply, screen;
     // The values of the last update asked to compare against.
     std::int32_t lastRenderOrder, lastDrawOrder;

@@ -62,6 +62,11 @@ std::uint64_t MaximumCombinations(const MoldView& mold, int keyformBinding)
     return combinations;
 }
 
+bool UnderWarp(const MoldView& mold, std::int32_t parentDeformer)
+{
+    return parentDeformer >= 0 && mold.Ints(kDeformerType)[parentDeformer] == 0;
+}
+
 // Records and arrays in block order; with a null model only the cursor advances.
 void Lay(const MoldView& mold, BlockCursor& cursor, Model* model)
 {
@@ -96,6 +101,14 @@ void Lay(const MoldView& mold, BlockCursor& cursor, Model* model)
             m.warps[w].points = moved;
         }
     }
+    for (int d = 0; d < mold.CountOf(kDeformers); ++d) {
+        const bool warp = mold.Ints(kDeformerType)[d] == 0;
+        const std::int32_t points = warp ? mold.Ints(kWarpPointCount)[mold.Ints(kDeformerSpecificIndex)[d]] : 0;
+        const bool located = points > 0 && UnderWarp(mold, mold.Ints(kDeformerParentDeformer)[d]);
+        auto* cells = cursor.Take<WarpCell>(located ? points : 0);
+        if (model)
+            m.deformers[d].cells = located ? cells : nullptr;
+    }
     m.rotations = cursor.Take<RotationState>(N(mold, kRotations));
     const std::size_t drawables = N(mold, kArtMeshes);
     m.drawables = cursor.Take<DrawableState>(drawables);
@@ -104,8 +117,11 @@ void Lay(const MoldView& mold, BlockCursor& cursor, Model* model)
         const std::size_t vertices = static_cast<std::size_t>(mold.Ints(kArtMeshVertexCount)[d]);
         auto* interpolated = cursor.Take<fctVector2>(vertices);
         auto* positions = cursor.Take<fctVector2>(vertices);
+        const bool located = vertices > 0 && UnderWarp(mold, mold.Ints(kArtMeshParentDeformer)[d]);
+        auto* cells = cursor.Take<WarpCell>(located ? vertices : 0);
         if (model) {
             m.drawables[d].interpolated = interpolated;
+            m.drawables[d].cells = located ? cells : nullptr;
             m.vertexPositions[d] = positions;
         }
     }

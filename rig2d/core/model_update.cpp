@@ -238,16 +238,20 @@ void MarkChanges(Model& m)
         const std::int32_t binding = warp ? mold.Ints(kWarpKeyformBinding)[specific]
                                           : mold.Ints(kRotationKeyformBinding)[specific];
         const std::int32_t parent = mold.Ints(kDeformerParentDeformer)[d];
-        deformer.moved = all || !deformer.wasEnabled || BindingChanged(m, binding)
-            || (warp && m.warps[specific].reshaped) || (parent >= 0 && m.deformers[parent].moved);
+        // Cells found for the grid points stay valid until the points themselves change, even
+        // through updates that leave the deformer disabled.
+        const bool ownPointsChanged = all || BindingChanged(m, binding) || (warp && m.warps[specific].reshaped);
+        deformer.located = deformer.located && !ownPointsChanged;
+        deformer.moved = ownPointsChanged || !deformer.wasEnabled || (parent >= 0 && m.deformers[parent].moved);
         if (warp)
             m.warps[specific].refresh = deformer.moved;
     }
     for (std::int32_t d = 0; d < m.drawableCount; ++d) {
         DrawableState& drawable = m.drawables[d];
         const std::int32_t parent = mold.Ints(kArtMeshParentDeformer)[d];
-        drawable.refresh = all || !drawable.wasEnabled || BindingChanged(m, mold.Ints(kArtMeshKeyformBinding)[d])
-            || drawable.reshaped || (parent >= 0 && m.deformers[parent].moved);
+        const bool ownPointsChanged = all || BindingChanged(m, mold.Ints(kArtMeshKeyformBinding)[d]) || drawable.reshaped;
+        drawable.located = drawable.located && !ownPointsChanged;
+        drawable.refresh = ownPointsChanged || !drawable.wasEnabled || (parent >= 0 && m.deformers[parent].moved);
     }
     // Glue moves the positions both meshes have before it: a glued pair is rebuilt together, and
     // again when its intensity changes. A mesh in several glues passes the rebuild on.
@@ -297,7 +301,7 @@ void PlaceDrawables(Model& m)
 {
     const MoldView& mold = m.mold;
     for (std::int32_t d = 0; d < m.drawableCount; ++d) {
-        const DrawableState& drawable = m.drawables[d];
+        DrawableState& drawable = m.drawables[d];
         if (!drawable.enabled)
             continue;
         float opacity = drawable.opacity;
@@ -310,8 +314,10 @@ void PlaceDrawables(Model& m)
         if (deformer >= 0) {
             const DeformerState& parent = m.deformers[deformer];
             opacity *= parent.finalOpacity;
-            if (drawable.refresh)
-                TransformTarget(m, deformer, m.vertexPositions[d], m.vertexPositions[d], mold.Ints(kArtMeshVertexCount)[d]);
+            if (drawable.refresh) {
+                TransformOwnPoints(m, deformer, m.vertexPositions[d], mold.Ints(kArtMeshVertexCount)[d],
+                                   drawable.cells, drawable.located);
+            }
             const auto screenOf = [](float s, float p) { return std::clamp(s + p - s * p, 0.0f, 1.0f); };
             multiply = {std::clamp(multiply.x * parent.multiply.x, 0.0f, 1.0f),
                         std::clamp(multiply.y * parent.multiply.y, 0.0f, 1.0f),

@@ -1,11 +1,18 @@
 #include "rig2d/model_support.h"
 
+#include <utility>
+
 namespace rig2d_testing {
 
 PlacedModel Place(const Mold3Builder& source, int version, bool bigEndian)
 {
+    return Place(source.Build(version, bigEndian));
+}
+
+PlacedModel Place(MoldImage image)
+{
     PlacedModel placed;
-    placed.image = source.Build(version, bigEndian);
+    placed.image = std::move(image);
     const fctMold* mold = fctReviveMoldInPlace(placed.image.data(), placed.image.size);
     if (!mold)
         return placed;

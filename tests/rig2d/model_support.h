@@ -23,5 +23,6 @@ struct PlacedModel {
 
 // Revives the image built from the source and places a model; null model when either fails.
 PlacedModel Place(const Mold3Builder& source, int version = 4, bool bigEndian = false);
+PlacedModel Place(MoldImage image);
 
 }  // namespace rig2d_testing

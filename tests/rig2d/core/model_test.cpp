@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "rig2d/core/deformers.h"
 #include "rig2d/core/keyform_binding.h"
 #include "rig2d/core/model.h"
+#include "rig2d/demo_guide.h"
 #include "rig2d/log_capture.h"
 #include "rig2d/model_support.h"
 
@@ -405,6 +408,91 @@ TEST_F(ModelTest, BlendShapeUpdatesThatSkipUnchangedObjectsMatchAFreshEvaluation
         for (int v = 0; v < 3; ++v) {
             EXPECT_EQ(travelled.Vertex(d, v).x, fresh.Vertex(d, v).x) << d << v;
             EXPECT_EQ(travelled.Vertex(d, v).y, fresh.Vertex(d, v).y) << d << v;
+        }
+    }
+}
+
+// The blend sample with its warp bound to ParamAngleX, whose range passes its keys: beyond them
+// the warp, and mesh B under it, are disabled while mesh B's blend shape may still move.
+Mold3Builder HiddenWarpSample()
+{
+    Mold3Builder source = BlendSample(-1);
+    source.Floats(kParameterMinimum, {-40.0f, 0.0f});
+    source.Floats(kParameterMaximum, {40.0f, 1.0f});
+    source.Ints(kDeformerKeyformBinding, {0, 0});
+    source.Ints(kWarpKeyformBinding, {0});
+    source.Ints(kWarpKeyformCount, {3});
+    source.Floats(kWarpKeyformOpacity, {1.0f, 1.0f, 1.0f});
+    source.Ints(kWarpKeyformFirstPosition, {0, 0, 0});
+    return source;
+}
+
+// What an update computes for the caller, bit for bit, of the drawables it enabled (the others
+// keep what they had); the dynamic flags aside, as a first update sets all of theirs.
+void ExpectSameOutputs(fctModel* actual, fctModel* expected)
+{
+    const auto same = [](const void* a, const void* b, std::size_t size) { return std::memcmp(a, b, size) == 0; };
+    for (int d = 0; d < fctGetDrawableCount(expected); ++d) {
+        const bool enabled = ModelOf(expected)->drawables[d].enabled;
+        ASSERT_EQ(ModelOf(actual)->drawables[d].enabled, enabled) << "drawable " << d;
+        if (!enabled)
+            continue;
+        const std::size_t vertices = sizeof(fctVector2) * fctGetDrawableVertexCounts(expected)[d];
+        EXPECT_TRUE(same(fctGetDrawableVertexPositions(actual)[d], fctGetDrawableVertexPositions(expected)[d], vertices))
+            << "drawable " << d << " vertices";
+        EXPECT_TRUE(same(&fctGetDrawableOpacities(actual)[d], &fctGetDrawableOpacities(expected)[d], sizeof(float)))
+            << "drawable " << d << " opacity";
+        EXPECT_EQ(fctGetDrawableRenderOrders(actual)[d], fctGetDrawableRenderOrders(expected)[d]) << "drawable " << d;
+        EXPECT_TRUE(same(&fctGetDrawableMultiplyColors(actual)[d], &fctGetDrawableMultiplyColors(expected)[d],
+                         sizeof(fctVector4)) && same(&fctGetDrawableScreenColors(actual)[d],
+                                                     &fctGetDrawableScreenColors(expected)[d], sizeof(fctVector4)))
+            << "drawable " << d << " colours";
+    }
+}
+
+// Updates that keep what unchanged inputs gave (blended forms, the cells of points in their
+// parent warps) end, over seeded random moves of parameters and part opacities, where a full
+// evaluation of the same values does: a first update, which recomputes everything, without cells.
+TEST_F(ModelTest, IncrementalUpdatesOverRandomMovesMatchAFullEvaluation)
+{
+    const struct {
+        const char* name;
+        MoldImage (*build)();
+    } sources[] = {
+        {"guide", [] { return DemoGuideMold(); }},
+        {"hidden warp", [] { return HiddenWarpSample().Build(4, false); }},
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        PlacedModel travelled = Place(source.build());
+        PlacedModel full = Place(source.build());
+        ASSERT_NE(travelled.model, nullptr) << Logged();
+        ASSERT_NE(full.model, nullptr);
+        // The full evaluation transforms every point through its parent afresh.
+        facet_core::Model& reference = *ModelOf(full.model);
+        for (int d = 0; d < reference.drawableCount; ++d)
+            reference.drawables[d].cells = nullptr;
+        for (int d = 0; d < reference.deformerCount; ++d)
+            reference.deformers[d].cells = nullptr;
+        fctModel* model = travelled.model;
+        std::mt19937 random(116);
+        const int parameters = fctGetParameterCount(model);
+        for (int step = 0; step < 400 && !HasFailure(); ++step) {
+            for (int moves = random() % 3; moves > 0; --moves) {
+                const int p = static_cast<int>(random() % parameters);
+                const float low = fctGetParameterMinimumValues(model)[p], high = fctGetParameterMaximumValues(model)[p];
+                fctGetParameterValues(model)[p] = std::uniform_real_distribution<float>(low, high)(random);
+            }
+            if (random() % 8 == 0)
+                fctGetPartOpacities(model)[random() % fctGetPartCount(model)] = static_cast<float>(random() % 3) / 2;
+            fctUpdateModel(model);
+            std::memcpy(fctGetParameterValues(full.model), fctGetParameterValues(model), sizeof(float) * parameters);
+            std::memcpy(fctGetPartOpacities(full.model), fctGetPartOpacities(model),
+                        sizeof(float) * fctGetPartCount(model));
+            reference.firstUpdate = true;
+            fctUpdateModel(full.model);
+            SCOPED_TRACE("step " + std::to_string(step));
+            ExpectSameOutputs(model, full.model);
         }
     }
 }
