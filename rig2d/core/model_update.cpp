@@ -272,17 +272,16 @@ void MarkChanges(Model& m)
 // The interpolated points become the working points that blend shapes and deformers move.
 void StartWorkingPoints(Model& m)
 {
+    const std::int32_t* pointCounts = m.mold.Ints(kWarpPointCount);
     for (std::int32_t w = 0; w < m.warpCount; ++w) {
-        if (!m.warps[w].refresh)
-            continue;
-        std::memcpy(m.warps[w].points, m.warps[w].interpolated,
-                    sizeof(fctVector2) * static_cast<std::size_t>(m.mold.Ints(kWarpPointCount)[w]));
+        if (m.warps[w].refresh)
+            std::memcpy(m.warps[w].points, m.warps[w].interpolated, sizeof(fctVector2) * static_cast<std::size_t>(pointCounts[w]));
     }
+    const std::int32_t* vertexCounts = m.mold.Ints(kArtMeshVertexCount);
     for (std::int32_t d = 0; d < m.drawableCount; ++d) {
-        if (!m.drawables[d].refresh)
-            continue;
-        std::memcpy(m.vertexPositions[d], m.drawables[d].interpolated,
-                    sizeof(fctVector2) * static_cast<std::size_t>(m.mold.Ints(kArtMeshVertexCount)[d]));
+        if (m.drawables[d].refresh)
+            std::memcpy(m.vertexPositions[d], m.drawables[d].interpolated,
+                        sizeof(fctVector2) * static_cast<std::size_t>(vertexCounts[d]));
     }
 }
 
@@ -297,39 +296,50 @@ void ChainParts(Model& m)
     }
 }
 
+// A drawable's colours with its parent deformer's chained ones, each channel clamped.
+void ChainDrawableColors(Model& m, std::int32_t d, const DrawableState& drawable, std::int32_t deformer)
+{
+    fctVector4 multiply{drawable.multiply.r, drawable.multiply.g, drawable.multiply.b, 1.0f};
+    fctVector4 screen{drawable.screen.r, drawable.screen.g, drawable.screen.b, 1.0f};
+    if (deformer >= 0) {
+        const DeformerState& parent = m.deformers[deformer];
+        const auto screenOf = [](float s, float p) { return std::clamp(s + p - s * p, 0.0f, 1.0f); };
+        multiply = {std::clamp(multiply.x * parent.multiply.x, 0.0f, 1.0f),
+                    std::clamp(multiply.y * parent.multiply.y, 0.0f, 1.0f),
+                    std::clamp(multiply.z * parent.multiply.z, 0.0f, 1.0f), 1.0f};
+        screen = {screenOf(screen.x, parent.screen.x), screenOf(screen.y, parent.screen.y),
+                  screenOf(screen.z, parent.screen.z), 1.0f};
+    }
+    m.multiplyColors[d] = multiply;
+    m.screenColors[d] = screen;
+}
+
 void PlaceDrawables(Model& m)
 {
     const MoldView& mold = m.mold;
+    const std::int32_t* parentParts = mold.Ints(kArtMeshParentPart);
+    const std::int32_t* parentDeformers = mold.Ints(kArtMeshParentDeformer);
+    const std::int32_t* vertexCounts = mold.Ints(kArtMeshVertexCount);
     for (std::int32_t d = 0; d < m.drawableCount; ++d) {
         DrawableState& drawable = m.drawables[d];
         if (!drawable.enabled)
             continue;
         float opacity = drawable.opacity;
-        const std::int32_t part = mold.Ints(kArtMeshParentPart)[d];
+        const std::int32_t part = parentParts[d];
         if (part >= 0)
             opacity *= m.parts[part].finalOpacity;
-        const std::int32_t deformer = mold.Ints(kArtMeshParentDeformer)[d];
-        fctVector4 multiply{drawable.multiply.r, drawable.multiply.g, drawable.multiply.b, 1.0f};
-        fctVector4 screen{drawable.screen.r, drawable.screen.g, drawable.screen.b, 1.0f};
-        if (deformer >= 0) {
-            const DeformerState& parent = m.deformers[deformer];
-            opacity *= parent.finalOpacity;
-            if (drawable.refresh) {
-                TransformOwnPoints(m, deformer, m.vertexPositions[d], mold.Ints(kArtMeshVertexCount)[d],
-                                   drawable.cells, drawable.located);
-            }
-            const auto screenOf = [](float s, float p) { return std::clamp(s + p - s * p, 0.0f, 1.0f); };
-            multiply = {std::clamp(multiply.x * parent.multiply.x, 0.0f, 1.0f),
-                        std::clamp(multiply.y * parent.multiply.y, 0.0f, 1.0f),
-                        std::clamp(multiply.z * parent.multiply.z, 0.0f, 1.0f), 1.0f};
-            screen = {screenOf(screen.x, parent.screen.x), screenOf(screen.y, parent.screen.y),
-                      screenOf(screen.z, parent.screen.z), 1.0f};
-        }
+        const std::int32_t deformer = parentDeformers[d];
+        if (deformer >= 0)
+            opacity *= m.deformers[deformer].finalOpacity;
         m.drawableOpacities[d] = opacity;
-        if (m.version >= 4) {
-            m.multiplyColors[d] = multiply;
-            m.screenColors[d] = screen;
-        }
+        if (!drawable.refresh)
+            continue;
+        if (deformer >= 0)
+            TransformOwnPoints(m, deformer, m.vertexPositions[d], vertexCounts[d], drawable.cells, drawable.located);
+        // The colours follow the drawable's keyforms and its parent's chain, which change only
+        // in updates that rebuild the drawable.
+        if (m.version >= 4)
+            ChainDrawableColors(m, d, drawable, deformer);
     }
 }
 
@@ -360,11 +370,13 @@ void Glue(Model& m)
 
 void Mirror(Model& m)
 {
+    const std::int32_t* vertexCounts = m.mold.Ints(kArtMeshVertexCount);
     for (std::int32_t d = 0; d < m.drawableCount; ++d) {
         if (!m.drawables[d].enabled || !m.drawables[d].refresh)
             continue;
-        for (std::int32_t v = 0; v < m.mold.Ints(kArtMeshVertexCount)[d]; ++v)
-            m.vertexPositions[d][v].y = -m.vertexPositions[d][v].y;
+        fctVector2* positions = m.vertexPositions[d];
+        for (std::int32_t v = 0, count = vertexCounts[d]; v < count; ++v)
+            positions[v].y = -positions[v].y;
     }
 }
 
