@@ -471,7 +471,8 @@ void UpdateDynamicFlags(Model& m)
             next |= kFctRenderOrderChanged;
         if (drawable.enabled)
             next |= kFctVertexPositionsChanged;
-        if (m.version >= 4
+        // Only a rebuilt drawable's colours can differ from their copy of this update's start.
+        if (m.version >= 4 && drawable.refresh
             && !(SameColor(m.multiplyColors[d], drawable.lastMultiply) && SameColor(m.screenColors[d], drawable.lastScreen)))
             next |= kFctBlendColorChanged;
         flags = next;

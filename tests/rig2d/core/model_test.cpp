@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "rig2d/core/deformers.h"
 #include "rig2d/core/keyform_binding.h"
@@ -450,9 +451,40 @@ void ExpectSameOutputs(fctModel* actual, fctModel* expected)
     }
 }
 
+// The outputs the change flags of an update after a reset compare against.
+struct FlaggedOutputs {
+    std::vector<float> opacities;
+    std::vector<fctVector4> colours;  // multiply and screen of each drawable
+
+    explicit FlaggedOutputs(const fctModel* model)
+    {
+        const int drawables = fctGetDrawableCount(model);
+        opacities.assign(fctGetDrawableOpacities(model), fctGetDrawableOpacities(model) + drawables);
+        for (int d = 0; d < drawables; ++d)
+            colours.insert(colours.end(), {fctGetDrawableMultiplyColors(model)[d], fctGetDrawableScreenColors(model)[d]});
+    }
+};
+
+// The opacity and colour bits tell which of those the update changed.
+void ExpectChangeFlags(const fctModel* model, const FlaggedOutputs& before)
+{
+    const FlaggedOutputs after(model);
+    const auto differ = [](const fctVector4& a, const fctVector4& b) {
+        return a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w;
+    };
+    for (int d = 0; d < fctGetDrawableCount(model); ++d) {
+        const std::uint8_t flags = fctGetDrawableDynamicFlags(model)[d];
+        EXPECT_EQ((flags & kFctOpacityChanged) != 0, after.opacities[d] != before.opacities[d]) << "drawable " << d;
+        const bool coloured = differ(after.colours[2 * d], before.colours[2 * d])
+            || differ(after.colours[2 * d + 1], before.colours[2 * d + 1]);
+        EXPECT_EQ((flags & kFctBlendColorChanged) != 0, coloured) << "drawable " << d;
+    }
+}
+
 // Updates that keep what unchanged inputs gave (blended forms, the cells of points in their
 // parent warps) end, over seeded random moves of parameters and part opacities, where a full
 // evaluation of the same values does: a first update, which recomputes everything, without cells.
+// Their change flags tell what each changed.
 TEST_F(ModelTest, IncrementalUpdatesOverRandomMovesMatchAFullEvaluation)
 {
     const struct {
@@ -485,6 +517,8 @@ TEST_F(ModelTest, IncrementalUpdatesOverRandomMovesMatchAFullEvaluation)
             }
             if (random() % 8 == 0)
                 fctGetPartOpacities(model)[random() % fctGetPartCount(model)] = static_cast<float>(random() % 3) / 2;
+            const FlaggedOutputs before(model);
+            fctResetDrawableDynamicFlags(model);
             fctUpdateModel(model);
             std::memcpy(fctGetParameterValues(full.model), fctGetParameterValues(model), sizeof(float) * parameters);
             std::memcpy(fctGetPartOpacities(full.model), fctGetPartOpacities(model),
@@ -493,6 +527,7 @@ TEST_F(ModelTest, IncrementalUpdatesOverRandomMovesMatchAFullEvaluation)
             fctUpdateModel(full.model);
             SCOPED_TRACE("step " + std::to_string(step));
             ExpectSameOutputs(model, full.model);
+            ExpectChangeFlags(model, before);
         }
     }
 }
