@@ -249,7 +249,8 @@ void MarkChanges(Model& m)
     for (std::int32_t d = 0; d < m.drawableCount; ++d) {
         DrawableState& drawable = m.drawables[d];
         const std::int32_t parent = mold.Ints(kArtMeshParentDeformer)[d];
-        const bool ownPointsChanged = all || BindingChanged(m, mold.Ints(kArtMeshKeyformBinding)[d]) || drawable.reshaped;
+        const bool ownPointsChanged =
+            all || BindingChanged(m, mold.Ints(kArtMeshKeyformBinding)[d]) || drawable.reshaped;
         drawable.located = drawable.located && !ownPointsChanged;
         drawable.refresh = ownPointsChanged || !drawable.wasEnabled || (parent >= 0 && m.deformers[parent].moved);
     }
@@ -275,7 +276,8 @@ void StartWorkingPoints(Model& m)
     const std::int32_t* pointCounts = m.mold.Ints(kWarpPointCount);
     for (std::int32_t w = 0; w < m.warpCount; ++w) {
         if (m.warps[w].refresh)
-            std::memcpy(m.warps[w].points, m.warps[w].interpolated, sizeof(fctVector2) * static_cast<std::size_t>(pointCounts[w]));
+            std::memcpy(m.warps[w].points, m.warps[w].interpolated,
+                        sizeof(fctVector2) * static_cast<std::size_t>(pointCounts[w]));
     }
     const std::int32_t* vertexCounts = m.mold.Ints(kArtMeshVertexCount);
     for (std::int32_t d = 0; d < m.drawableCount; ++d) {
