@@ -62,8 +62,11 @@ void InstallCampServices()
     InstallRecordMenu();
     InstallLowerMenu();
     // The start script opens the facility the value names; the stage only hands the screen back.
-    test_stage::AddStageContent(
-        {[](std::string_view value) { return value.starts_with(kStagePrefix); }, test_stage::HandStageBack});
+    // The entrance's picture covers the screen: the stage's ground would only be drawn under it.
+    test_stage::stage_content_t content{[](std::string_view value) { return value.starts_with(kStagePrefix); },
+                                        test_stage::HandStageBack};
+    content.drawsGround = false;
+    test_stage::AddStageContent(std::move(content));
 }
 
 }  // namespace rothmel::camp

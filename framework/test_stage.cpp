@@ -44,14 +44,14 @@ struct ground_vertex_t {
 // models effects load when the content asks for them; the layer's field passes draw the rest.
 class empty_field_t final : public field_map_t {
 public:
-    empty_field_t(std::shared_ptr<model_show_t> show, bool drawsFieldModels)
-        : show(std::move(show)), drawsFieldModels(drawsFieldModels)
+    empty_field_t(std::shared_ptr<model_show_t> show, bool drawsFieldModels, bool drawsGround)
+        : show(std::move(show)), drawsFieldModels(drawsFieldModels), drawsGround(drawsGround)
     {
     }
 
     void draw(const SFieldSetting&, std::uint32_t, std::uint32_t) override
     {
-        draw_ground();
+        if (drawsGround) draw_ground();
         if (show) show->draw_models();
         if (drawsFieldModels) draw_field_models();
         for (std::int32_t pass : kFieldPasses) InvokeFieldPass(pass, 0);
@@ -59,6 +59,7 @@ public:
 
     std::shared_ptr<model_show_t> show;
     bool drawsFieldModels;
+    bool drawsGround;
 
 private:
     // The field models that effects load (an iceberg, falling stones), lit by a sun as the show's
@@ -192,8 +193,9 @@ public:
         }
         const stage_content_t* added = AddedContentFor(value);
         const bool drawsFieldModels = added != nullptr && added->drawsFieldModels;
-        layer.load_field_map([this, drawsFieldModels](const core::has_3d_t::loader_record_t& record) {
-            record.field_map = std::make_shared<empty_field_t>(show, drawsFieldModels);
+        const bool drawsGround = added == nullptr || added->drawsGround;
+        layer.load_field_map([this, drawsFieldModels, drawsGround](const core::has_3d_t::loader_record_t& record) {
+            record.field_map = std::make_shared<empty_field_t>(show, drawsFieldModels, drawsGround);
             return true;
         });
 

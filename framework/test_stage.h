@@ -34,6 +34,9 @@ struct stage_content_t {
     // The camera keeps the yaw the content gives it instead of circling (content that steers the
     // camera itself, so that its pictures compare).
     bool keepsCameraStill = false;
+    // The empty field's ground is drawn; content whose scenes cover the whole screen leaves it
+    // out, as it would be drawn under every scene and hidden by it.
+    bool drawsGround = true;
 };
 // Added at start-up, before the first frame.
 void AddStageContent(stage_content_t content);
