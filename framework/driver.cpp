@@ -119,26 +119,35 @@ node_ptr node_t::collect()
 
 void node_t::finish()
 {
-    const node_ptr self = shared_from_this();
-    finish_impl(false);
+    node_ptr self;
+    finish_impl(false, &self);
 }
 
-void node_t::finish_impl(bool drive)
+void node_t::finish_impl(bool drive, node_ptr* keep)
 {
+    // One locked reference for the whole call; the followers start only while someone besides
+    // it still holds the engine, as when it was locked again after on_finish.
+    const auto engine = owner.lock();
     if (!finished) {
         finished = true;
         if (filed_key != kUnbound) {
-            if (detail::container_t* const engine = graph_engine()) engine->unfile(*this);
+            if (detail::container_t* const graph = graph_engine()) graph->unfile(*this);
             filed_key = kUnbound;
         }
-        if (const auto engine = owner.lock()) {
+        if (engine) {
             if (has_on_drive_t* driven = drive_facet()) engine->drivers.remove(driven);
-            engine->running.remove(this);
+            if (keep != nullptr) {
+                *keep = engine->running.take(this);
+            } else {
+                engine->running.remove(this);
+            }
         }
+        if (keep != nullptr && !*keep) *keep = shared_from_this();
         on_finish();
+    } else if (keep != nullptr) {
+        *keep = shared_from_this();
     }
-    const auto engine = owner.lock();
-    if (!engine) return;
+    if (!engine || engine.use_count() == 1) return;
     while (!followers.empty()) {
         const auto batch = std::move(followers);
         followers.clear();
@@ -202,15 +211,15 @@ bool stopper_t::try_release()
         }
         return false;
     }
-    const node_ptr locked = shared_from_this();
-    finish_impl(true);
+    node_ptr locked;
+    finish_impl(true, &locked);
     return true;
 }
 
 void dummy_t::on_drive()
 {
-    const node_ptr self = shared_from_this();
-    finish_impl(true);
+    node_ptr self;
+    finish_impl(true, &self);
 }
 
 // --- The engine -----------------------------------------------------------------------------

@@ -86,8 +86,10 @@ public:
     // Called by a command when its work is done.
     void finish();
     // Marks the node finished (once), takes it out of its scheduler's lists and starts its
-    // followers there; with `drive` set, followers that take drive calls get one at once.
-    void finish_impl(bool drive);
+    // followers there; with `drive` set, followers that take drive calls get one at once. With
+    // `keep`, the node is kept alive to the end by the reference its running list held (handed
+    // over, no count taken), or by a new one when the list held none.
+    void finish_impl(bool drive, node_ptr* keep = nullptr);
     // Enters the node into the scheduler's running list (once) and calls on_start; `self` is
     // the caller's reference to this node, which the list shares.
     void start(detail::container_t& engine, const node_ptr& self);

@@ -116,6 +116,20 @@ public:
         });
     }
 
+    // As remove, handing the reference of the object's first entry over instead of dropping it:
+    // a container of shared references that keeps a node alive passes its count on, untouched.
+    Ref take(const Node* object)
+    {
+        Ref taken;
+        if (object == nullptr) return taken;
+        index_.take_all(object, [&taken](const typename entries_t::iterator& entry) {
+            if (traits::expired(taken)) taken = std::move(entry->ref);
+            entry->ref = Ref();
+            entry->key = nullptr;
+        });
+        return taken;
+    }
+
     // The pass: calls `call(node)` for every live entry in list order. The outermost pass erases
     // expired entries as it meets them; passes started from inside it only skip them.
     template <class F>

@@ -15,12 +15,14 @@
 
 namespace rothmel::bench {
 
+inline constexpr double kFrameSeconds = 1.0 / 60;
+
 inline void advance_frame(core::core_t& core)
 {
     core::frame_t frame;
     frame.running = true;
     frame.advancing = true;
-    frame.delta = 1.0 / 60;
+    frame.delta = kFrameSeconds;
     core.advancers.advance_all(frame);
     while (core.repeat_step) {
         core.repeat_step = false;

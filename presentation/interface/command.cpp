@@ -62,6 +62,7 @@ void sustained_actor_command_t::on_start()
     }
     attach_to_core();
     actor_ = actor;
+    stepped_ = actor.get();
     on_actor_start(*actor);
 }
 
@@ -83,12 +84,14 @@ void sustained_actor_command_t::advance(core::frame_t& frame)
     const step_time_t time = step_time(frame);
     if (!time.runs && !steps_while_halted())
         return;
-    const std::shared_ptr<actor_t> actor = actor_.lock();
-    if (!actor) {
+    if (actor_.expired()) {
         finish();
         return;
     }
-    step(*actor, time.dt);
+    // No count taken at every frame: the guard keeps the actor through the step should it be
+    // erased or replaced meanwhile, the one way its owners let it go while commands run.
+    const implement_t::actor_step_t stepping(*implement, *stepped_);
+    step(*stepped_, time.dt);
 }
 
 std::shared_ptr<actor_t> sustained_actor_command_t::lock_actor() const

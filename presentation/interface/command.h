@@ -116,6 +116,9 @@ protected:
 
     std::shared_ptr<actor_t> lock_actor() const;
     std::weak_ptr<actor_t> actor_;
+
+private:
+    actor_t* stepped_ = nullptr;  // the actor of actor_ while it lives
 };
 
 // Selects the unfinished commands of a unit (and every unfinished odd wait); the containers'

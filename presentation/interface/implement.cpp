@@ -76,15 +76,10 @@ std::shared_ptr<actor_t> implement_t::find_actor(unit_id_t id)
 {
     if (id == 0)
         return nullptr;
-    if (cache_[0].id == id) {
-        if (std::shared_ptr<actor_t> actor = cache_[0].actor.lock())
+    const cache_entry_t& cached = cache_slot(id);
+    if (cached.id == id) {
+        if (std::shared_ptr<actor_t> actor = cached.actor.lock())
             return actor;
-    }
-    if (cache_[1].id == id) {
-        if (std::shared_ptr<actor_t> actor = cache_[1].actor.lock()) {
-            std::swap(cache_[0], cache_[1]);
-            return actor;
-        }
     }
     const auto found = actors.find(id);
     if (found == actors.end())
@@ -95,9 +90,7 @@ std::shared_ptr<actor_t> implement_t::find_actor(unit_id_t id)
 
 void implement_t::remember(unit_id_t id, const std::shared_ptr<actor_t>& actor)
 {
-    if (cache_[0].id != 0)
-        cache_[1] = std::move(cache_[0]);
-    cache_[0] = cache_entry_t{id, actor};
+    cache_slot(id) = cache_entry_t{id, actor};
 }
 
 const action_informer_t* implement_t::find_informer(unit_id_t id)
@@ -154,9 +147,22 @@ std::shared_ptr<actor_t> implement_t::add_unit_actor(const presentation::unit_vi
     if (actor->widgets && cockpit && cockpit->new_actor)
         cockpit->new_actor(actor);
     ++actor_revision;
-    actors[unit.id] = actor;
+    std::shared_ptr<actor_t>& entry = actors[unit.id];
+    if (entry)
+        keep_while_stepped(entry);
+    entry = actor;
     remember(unit.id, actor);
     return actor;
+}
+
+void implement_t::keep_while_stepped(const std::shared_ptr<actor_t>& actor)
+{
+    for (actor_step_t* step = stepping_; step != nullptr; step = step->outer_) {
+        if (&step->actor_ == actor.get()) {
+            step->kept_ = actor;
+            return;
+        }
+    }
 }
 
 void implement_t::erase_actor(unit_id_t id)
@@ -168,12 +174,12 @@ void implement_t::erase_actor(unit_id_t id)
         const std::shared_ptr<actor_t> actor = found->second;
         if (actor->puppet)
             actor->keep(actor->puppet->add_alpha_source(0.0));
+        keep_while_stepped(actor);
         actors.erase(found);
         ++actor_revision;
     }
-    for (cache_entry_t& entry : cache_)
-        if (entry.id == id)
-            entry.id = 0;
+    if (cache_entry_t& cached = cache_slot(id); cached.id == id)
+        cached.id = 0;
     if (cockpit && cockpit->remove_unit)
         cockpit->remove_unit(id);
 }

@@ -1,7 +1,7 @@
 // The presentation core of one battle: the two command containers the orders push into, the
-// actors by unit id (with a two-entry cache in front of the map), the residua of actors that are
-// gone, the camera's follow of one actor, the camera parameters, the lights and the preloaded
-// shapes. It advances once a frame to steer the camera.
+// actors by unit id (with a cache slot per id in front of the map), the residua of actors that
+// are gone, the camera's follow of one actor, the camera parameters, the lights and the
+// preloaded shapes. It advances once a frame to steer the camera.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -68,6 +68,26 @@ public:
     D3DXVECTOR3 actor_position(unit_id_t id);
     std::shared_ptr<actor_t> add_unit_actor(const presentation::unit_view_t& unit);
     void erase_actor(unit_id_t id);
+
+    // A command's step of an actor it holds no reference to: while it lasts, the erasure or
+    // replacement of that actor keeps it alive to the step's end, as a locked reference would,
+    // without taking a count at every step.
+    class actor_step_t : public rothmel::noncopyable {
+    public:
+        actor_step_t(implement_t& implement, actor_t& actor)
+            : implement_(implement), actor_(actor), outer_(implement.stepping_)
+        {
+            implement.stepping_ = this;
+        }
+        ~actor_step_t() { implement_.stepping_ = outer_; }
+
+    private:
+        friend class implement_t;
+        implement_t& implement_;
+        actor_t& actor_;
+        actor_step_t* outer_;
+        std::shared_ptr<actor_t> kept_;  // let go after the step, where the lock was
+    };
 
     // Camera follow.
     void set_followed(unit_id_t id);
@@ -150,9 +170,16 @@ private:
         std::weak_ptr<actor_t> actor;
     };
     void remember(unit_id_t id, const std::shared_ptr<actor_t>& actor);
+    // Keeps an actor that leaves the map while a step of it runs.
+    void keep_while_stepped(const std::shared_ptr<actor_t>& actor);
     void chase(const D3DXVECTOR3& point);
 
-    std::array<cache_entry_t, 2> cache_;
+    // A slot per unit id modulo the size: the commands of many units each find their actor
+    // without walking the map.
+    static constexpr std::size_t kCacheSlots = 128;
+    cache_entry_t& cache_slot(unit_id_t id) { return cache_[static_cast<std::uint32_t>(id) % kCacheSlots]; }
+    std::array<cache_entry_t, kCacheSlots> cache_;
+    actor_step_t* stepping_ = nullptr;
     std::weak_ptr<actor_t> focused_;
     std::weak_ptr<actor_t> followed_;
     std::int32_t follow_mode_ = 0;

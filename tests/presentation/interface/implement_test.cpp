@@ -14,19 +14,49 @@ namespace {
 
 using PresentationCore = InterfaceFixture;
 
-TEST_F(PresentationCore, LookupCacheSwapsItsEntriesOnASecondEntryHit)
+TEST_F(PresentationCore, LookupCacheAnswersEachIdFromItsSlotAndOnlyForThatId)
 {
     const auto a = add_unit(1, 0, 0);
     const auto b = add_unit(2, 1, 0);
+    // 129 shares the slot of 1: the later lookup takes it.
+    const auto c = add_unit(129, 2, 0);
     EXPECT_EQ(implement_->find_actor(1), a);
     EXPECT_EQ(implement_->find_actor(2), b);
-    // Without the map, only the cache can answer: A sits in the second entry.
+    EXPECT_EQ(implement_->find_actor(129), c);
+    // Without the map, only the cache can answer.
     implement_->actors.clear();
-    EXPECT_EQ(implement_->find_actor(1), a);
-    // The hit swapped the entries, so B is still in the cache.
     EXPECT_EQ(implement_->find_actor(2), b);
-    EXPECT_EQ(implement_->find_actor(1), a);
+    EXPECT_EQ(implement_->find_actor(129), c);
+    EXPECT_FALSE(implement_->find_actor(1));
     EXPECT_FALSE(implement_->find_actor(0));
+}
+
+// A step holds no reference of its own: an actor erased or replaced by a command its move's end
+// starts still lives, without a residuum, until that step is over, as it did under a lock.
+TEST_F(PresentationCore, AnActorLeavingTheMapDuringAStepOfItLastsToTheStepsEnd)
+{
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "erased");
+        std::weak_ptr<actor_t> moved = add_unit(1, 0, 0);
+        implement_->residua->clear();
+        bool alive_in_step = false;
+        driver::node_ptr run = facade_->run(1, {1, 0}, 0.1);
+        run->push(facade_->call([&] {
+            if (replaced) {
+                add_unit(1, 3, 3);
+            } else {
+                implement_->erase_actor(1);
+            }
+            alive_in_step = !moved.expired() && !implement_->residua->contains(1);
+        }));
+        implement_->front->push(run);
+        frames(8, 1.0 / 60);
+        EXPECT_TRUE(run->finished);
+        EXPECT_TRUE(alive_in_step);
+        EXPECT_TRUE(moved.expired());
+        EXPECT_TRUE(implement_->residua->contains(1));
+        implement_->actors.clear();
+    }
 }
 
 TEST_F(PresentationCore, ErasedActorIsNotFoundAndLeavesItsResiduumOnceGone)
