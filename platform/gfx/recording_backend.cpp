@@ -139,19 +139,28 @@ void table_changes_t::Note(const char* name, std::initializer_list<std::uint64_t
     const char* rest = name + 3;
     const std::uint64_t* arg = args.begin();
     // An entry outside the tables is refused by the device and changes nothing.
-    if (std::strcmp(rest, "RenderState") == 0) {
-        if (arg[0] < kRenderStateCount) {
+    switch (rest[0]) {
+    case 'R':
+        if (std::strcmp(rest, "RenderState") == 0 && arg[0] < kRenderStateCount) {
             Add(static_cast<std::size_t>(arg[0]));
         }
-    } else if (std::strcmp(rest, "TextureStageState") == 0) {
-        if (arg[0] < kStageCount && arg[1] < kStageStateCount) {
+        break;
+    case 'T':
+        if (std::strcmp(rest, "TextureStageState") == 0 && arg[0] < kStageCount && arg[1] < kStageStateCount) {
             Add(kStageWordsFrom + static_cast<std::size_t>(arg[0] * kStageStateCount + arg[1]));
         }
-    } else if (std::strcmp(rest, "SamplerState") == 0) {
+        break;
+    case 'S': {
+        if (std::strcmp(rest, "SamplerState") != 0) {
+            break;
+        }
         const int slot = arg[0] <= UINT32_MAX ? SamplerSlot(static_cast<std::uint32_t>(arg[0])) : -1;
         if (slot >= 0 && arg[1] < kSamplerStateCount) {
             Add(kSamplerWordsFrom + static_cast<std::size_t>(slot) * kSamplerStateCount + static_cast<std::size_t>(arg[1]));
         }
+        break;
+    }
+    default: break;
     }
 }
 
