@@ -260,8 +260,13 @@ TEST_F(recording_device_test, DrawsAfterManySettersOrSettingsPutBackSeeTheirStat
     device_->SetSamplerState(D3DVERTEXTEXTURESAMPLER3, D3DSAMP_MAXANISOTROPY, 8);
     device_->SetTextureStageState(7, D3DTSS_ALPHAOP, D3DTOP_ADD);
     draw();
+    device_->SetSamplerState(D3DVERTEXTEXTURESAMPLER3, D3DSAMP_MAXANISOTROPY, 1);
+    device_->SetTextureStageState(7, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    draw();
+    device_->SetTextureStageState(7, D3DTSS_ALPHAOP, D3DTOP_ADD);
+    draw();
 
-    ASSERT_EQ(log().draws.size(), 4u);
+    ASSERT_EQ(log().draws.size(), 6u);
     const auto& draws = log().draws;
     EXPECT_EQ(draws[0].render[D3DRS_ZFUNC], static_cast<std::uint32_t>(D3DCMP_LESSEQUAL));
     for (std::size_t i = 1; i < draws.size(); ++i) {
@@ -272,6 +277,10 @@ TEST_F(recording_device_test, DrawsAfterManySettersOrSettingsPutBackSeeTheirStat
     EXPECT_EQ(draws[2].sampler[D3DVERTEXTEXTURESAMPLER3 - D3DDMAPSAMPLER + 16][D3DSAMP_MAXANISOTROPY], 1u);
     EXPECT_EQ(draws[3].sampler[D3DVERTEXTEXTURESAMPLER3 - D3DDMAPSAMPLER + 16][D3DSAMP_MAXANISOTROPY], 8u);
     EXPECT_EQ(draws[3].stage[7][D3DTSS_ALPHAOP], static_cast<std::uint32_t>(D3DTOP_ADD));
+    EXPECT_EQ(draws[4].sampler[D3DVERTEXTEXTURESAMPLER3 - D3DDMAPSAMPLER + 16][D3DSAMP_MAXANISOTROPY], 1u);
+    EXPECT_EQ(draws[4].stage[7][D3DTSS_ALPHAOP], static_cast<std::uint32_t>(D3DTOP_DISABLE));
+    EXPECT_EQ(draws[5].sampler[D3DVERTEXTEXTURESAMPLER3 - D3DDMAPSAMPLER + 16][D3DSAMP_MAXANISOTROPY], 1u);
+    EXPECT_EQ(draws[5].stage[7][D3DTSS_ALPHAOP], static_cast<std::uint32_t>(D3DTOP_ADD));
 }
 
 TEST_F(recording_device_test, AClearedLogRecordsTheNextCallsAndDrawsAfresh)
