@@ -34,6 +34,24 @@ bool SameRecordedTables(const recorded_tables_t& tables, const device_state_t& s
            SameRecordedTable(tables.sampler, state.sampler);
 }
 
+constexpr std::size_t kRecordedStageWordsFrom = kRenderStateCount;
+constexpr std::size_t kRecordedSamplerWordsFrom = kRecordedStageWordsFrom + std::size_t{kStageCount} * kStageStateCount;
+
+// A table entry by its word number, in the copy or in the device's state alike.
+template <typename Tables>
+std::uint32_t RecordedTableWord(const Tables& tables, std::size_t word)
+{
+    if (word < kRecordedStageWordsFrom) {
+        return tables.render[word];
+    }
+    if (word < kRecordedSamplerWordsFrom) {
+        const std::size_t at = word - kRecordedStageWordsFrom;
+        return tables.stage[at / kStageStateCount][at % kStageStateCount];
+    }
+    const std::size_t at = word - kRecordedSamplerWordsFrom;
+    return tables.sampler[at / kSamplerStateCount][at % kSamplerStateCount];
+}
+
 } // namespace
 
 recorded_draw_t::recorded_draw_t() { UseTables(EmptyRecordedTables()); }
@@ -108,28 +126,6 @@ std::vector<recorded_call_t> recording_log_t::Calls(const std::vector<std::strin
     return out;
 }
 
-namespace {
-
-constexpr std::size_t kStageWordsFrom = kRenderStateCount;
-constexpr std::size_t kSamplerWordsFrom = kStageWordsFrom + std::size_t{kStageCount} * kStageStateCount;
-
-// A table entry by its word number, in the copy or in the device's state alike.
-template <typename Tables>
-std::uint32_t TableWord(const Tables& tables, std::size_t word)
-{
-    if (word < kStageWordsFrom) {
-        return tables.render[word];
-    }
-    if (word < kSamplerWordsFrom) {
-        const std::size_t at = word - kStageWordsFrom;
-        return tables.stage[at / kStageStateCount][at % kStageStateCount];
-    }
-    const std::size_t at = word - kSamplerWordsFrom;
-    return tables.sampler[at / kSamplerStateCount][at % kSamplerStateCount];
-}
-
-} // namespace
-
 void table_changes_t::Note(const char* name, std::initializer_list<std::uint64_t> args)
 {
     // Every setter is a "Set" call: the others are passed over on their first letters.
@@ -147,7 +143,7 @@ void table_changes_t::Note(const char* name, std::initializer_list<std::uint64_t
         break;
     case 'T':
         if (std::strcmp(rest, "TextureStageState") == 0 && arg[0] < kStageCount && arg[1] < kStageStateCount) {
-            Add(kStageWordsFrom + static_cast<std::size_t>(arg[0] * kStageStateCount + arg[1]));
+            Add(kRecordedStageWordsFrom + static_cast<std::size_t>(arg[0] * kStageStateCount + arg[1]));
         }
         break;
     case 'S': {
@@ -156,7 +152,8 @@ void table_changes_t::Note(const char* name, std::initializer_list<std::uint64_t
         }
         const int slot = arg[0] <= UINT32_MAX ? SamplerSlot(static_cast<std::uint32_t>(arg[0])) : -1;
         if (slot >= 0 && arg[1] < kSamplerStateCount) {
-            Add(kSamplerWordsFrom + static_cast<std::size_t>(slot) * kSamplerStateCount + static_cast<std::size_t>(arg[1]));
+            Add(kRecordedSamplerWordsFrom + static_cast<std::size_t>(slot) * kSamplerStateCount +
+                static_cast<std::size_t>(arg[1]));
         }
         break;
     }
@@ -179,7 +176,7 @@ bool table_changes_t::Kept(const recorded_tables_t& copy, const device_state_t& 
         return false;
     }
     for (std::size_t i = 0; i < count_; ++i) {
-        if (TableWord(copy, words_[i]) != TableWord(state, words_[i])) {
+        if (RecordedTableWord(copy, words_[i]) != RecordedTableWord(state, words_[i])) {
             return false;
         }
     }

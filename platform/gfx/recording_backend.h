@@ -220,7 +220,7 @@ public:
     void CommitPass(effect_pass_t& pass) override;
 
 private:
-    // A recent copy of the tables, and the entries it differs from the copy made before it in.
+    // A recent copy of the tables, with the entries in which it differs from the copy it was made after.
     struct recent_tables_t {
         std::shared_ptr<const recorded_tables_t> tables;
         std::uint64_t id = 0;
