@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "base/random.h"
 #include "effects/framework/effect_resources.h"
@@ -32,9 +31,8 @@ struct strip_style_t {
     bool tip;
 };
 
-strip_point_t Project(const D3DXVECTOR3& point)
+strip_point_t Project(const EffectView& view, const D3DXVECTOR3& point)
 {
-    const EffectView& view = EffectView::Instance();
     const D3DXVECTOR4 clip = ClipPoint(view, point.x, point.y, point.z);
     strip_point_t out;
     out.behind = clip.z < 0.0f || !(clip.w > 0.0f);
@@ -47,15 +45,19 @@ strip_point_t Project(const D3DXVECTOR3& point)
 }
 
 // Draws the points first..last as triangle strips, broken where a point lies behind the camera.
+// The style, a (point number, projected point) -> strip_style_t callable, is called directly: a
+// bolt draws every frame, and a function object around it cost an allocation a draw.
+template <typename Style>
 void DrawStrips(const D3DXVECTOR3* points, std::int32_t count, std::int32_t first, std::int32_t last, float u0,
-                float u1, const std::function<strip_style_t(std::int32_t, const strip_point_t&)>& style)
+                float u1, const Style& style)
 {
     IDirect3DDevice9* device = D3D_Device();
     if (device == nullptr) return;
+    const EffectView& view = EffectView::Instance();
     // Only the drawn points and their neighbours, which give the strip's direction, are read.
     std::array<strip_point_t, kMaxBeamPoints> projected;
     for (std::int32_t p = std::max(first - 1, 0); p <= std::min(last + 1, count - 1); ++p)
-        projected[p] = Project(points[p]);
+        projected[p] = Project(view, points[p]);
     // Two vertices a point at most: on the stack, as a bolt draws every frame.
     std::array<EffectScreenVertex, 2 * kMaxBeamPoints> strip;
     std::uint32_t used = 0;
@@ -71,7 +73,8 @@ void DrawStrips(const D3DXVECTOR3* points, std::int32_t count, std::int32_t firs
             continue;
         }
         const strip_style_t look = style(p, at);
-        const std::uint32_t fog = FogSpecular(1.0f / at.rhw);
+        // FogSpecular's value, with the view looked up once for the strip.
+        const std::uint32_t fog = view.Fog.FogEnabled ? FogFactor(view.Fog, 1.0f / at.rhw, 0) : 0u;
         if (look.tip) {
             const float u = (u0 + u1) * 0.5f;
             push({at.x, at.y, at.z, at.rhw, look.colour, fog, u, look.v});

@@ -3,6 +3,7 @@
 // a backend without a GPU (the recording one) leaves the CPU copies as the only ones.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ public:
     virtual ~call_trace_t() = default;
     // Keeps the call; a failure result is returned by the call instead of doing it (tests
     // make device calls fail this way).
-    virtual HRESULT Record(recorded_call_t call) = 0;
+    virtual HRESULT Record(const char* name, std::initializer_list<std::uint64_t> args) = 0;
 };
 
 // One draw as the device hands it on. For the *UP calls the vertex (and index) bytes come

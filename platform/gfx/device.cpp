@@ -174,7 +174,7 @@ HRESULT IDirect3DDevice9::ResetDevice(const D3DPRESENT_PARAMETERS& params)
 
 HRESULT IDirect3DDevice9::Trace(const char* name, std::initializer_list<std::uint64_t> args)
 {
-    return trace_ != nullptr ? trace_->Record(recorded_call_t{name, std::vector<std::uint64_t>(args)}) : D3D_OK;
+    return trace_ != nullptr ? trace_->Record(name, args) : D3D_OK;
 }
 
 void IDirect3DDevice9::Track(IDirect3DResource9* resource)

@@ -1,13 +1,76 @@
 #include "platform/gfx/recording_backend.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/gfx/direct3d.h"
 
 namespace rothmel::gfx {
 
-HRESULT recording_log_t::Record(recorded_call_t call)
+namespace {
+
+// Shared by the draws recorded before any state was set, and by new slots until they are filled.
+const std::shared_ptr<const recorded_tables_t>& EmptyRecordedTables()
 {
+    static const auto empty = std::make_shared<const recorded_tables_t>();
+    return empty;
+}
+
+// A table compared as one block: comparing the rows of a nested table one by one costs several
+// times as much, and a draw compares its tables whenever any state changed since the last one.
+template <typename Table>
+bool SameRecordedTable(const Table& a, const Table& b)
+{
+    static_assert(std::is_trivially_copyable_v<Table>);
+    return std::memcmp(a.data(), b.data(), sizeof(Table)) == 0;
+}
+
+bool SameRecordedTables(const recorded_tables_t& tables, const device_state_t& state)
+{
+    return SameRecordedTable(tables.render, state.render) && SameRecordedTable(tables.stage, state.stage) &&
+           SameRecordedTable(tables.sampler, state.sampler);
+}
+
+constexpr std::size_t kRecordedStageWordsFrom = kRenderStateCount;
+constexpr std::size_t kRecordedSamplerWordsFrom = kRecordedStageWordsFrom + std::size_t{kStageCount} * kStageStateCount;
+
+// A table entry by its word number, in the copy or in the device's state alike.
+template <typename Tables>
+std::uint32_t RecordedTableWord(const Tables& tables, std::size_t word)
+{
+    if (word < kRecordedStageWordsFrom) {
+        return tables.render[word];
+    }
+    if (word < kRecordedSamplerWordsFrom) {
+        const std::size_t at = word - kRecordedStageWordsFrom;
+        return tables.stage[at / kStageStateCount][at % kStageStateCount];
+    }
+    const std::size_t at = word - kRecordedSamplerWordsFrom;
+    return tables.sampler[at / kSamplerStateCount][at % kSamplerStateCount];
+}
+
+} // namespace
+
+recorded_draw_t::recorded_draw_t() { UseTables(EmptyRecordedTables()); }
+
+void recorded_draw_t::UseTables(const std::shared_ptr<const recorded_tables_t>& tables)
+{
+    if (tables == tables_) {
+        return;
+    }
+    tables_ = tables;
+    render = decltype(render)(&tables_->render);
+    stage = decltype(stage)(&tables_->stage);
+    sampler = decltype(sampler)(&tables_->sampler);
+}
+
+HRESULT recording_log_t::Record(const char* name, std::initializer_list<std::uint64_t> args)
+{
+    Note(name, args);
+    const recorded_call_t& call = calls.back();
     HRESULT result = D3D_OK;
     for (auto it = failures_.begin(); it != failures_.end(); ++it) {
         if (it->name == call.name) {
@@ -21,8 +84,17 @@ HRESULT recording_log_t::Record(recorded_call_t call)
     if (SUCCEEDED(result) && rule_) {
         result = rule_(call);
     }
-    calls.push_back(std::move(call));
     return result;
+}
+
+void recording_log_t::Note(const char* name, std::initializer_list<std::uint64_t> args)
+{
+    recorded_call_t& call = calls.Append();
+    // A frame mostly repeats the calls of the one before: the slot holds the name already.
+    if (call.name != name) {
+        call.name.assign(name);
+    }
+    call.args.assign(args.begin(), args.end());
 }
 
 void recording_log_t::FailNext(const std::string& name, HRESULT result, int times)
@@ -54,6 +126,63 @@ std::vector<recorded_call_t> recording_log_t::Calls(const std::vector<std::strin
     return out;
 }
 
+void table_changes_t::Note(const char* name, std::initializer_list<std::uint64_t> args)
+{
+    // Every setter is a "Set" call: the others are passed over on their first letters.
+    if (name[0] != 'S' || name[1] != 'e' || name[2] != 't' || args.size() < 2) {
+        return;
+    }
+    const char* rest = name + 3;
+    const std::uint64_t* arg = args.begin();
+    // An entry outside the tables is refused by the device and changes nothing.
+    switch (rest[0]) {
+    case 'R':
+        if (std::strcmp(rest, "RenderState") == 0 && arg[0] < kRenderStateCount) {
+            Add(static_cast<std::size_t>(arg[0]));
+        }
+        break;
+    case 'T':
+        if (std::strcmp(rest, "TextureStageState") == 0 && arg[0] < kStageCount && arg[1] < kStageStateCount) {
+            Add(kRecordedStageWordsFrom + static_cast<std::size_t>(arg[0] * kStageStateCount + arg[1]));
+        }
+        break;
+    case 'S': {
+        if (std::strcmp(rest, "SamplerState") != 0) {
+            break;
+        }
+        const int slot = arg[0] <= UINT32_MAX ? SamplerSlot(static_cast<std::uint32_t>(arg[0])) : -1;
+        if (slot >= 0 && arg[1] < kSamplerStateCount) {
+            Add(kRecordedSamplerWordsFrom + static_cast<std::size_t>(slot) * kSamplerStateCount +
+                static_cast<std::size_t>(arg[1]));
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void table_changes_t::Add(std::size_t word)
+{
+    if (count_ == words_.size()) {
+        all_ = true;
+        return;
+    }
+    words_[count_++] = static_cast<std::uint16_t>(word);
+}
+
+bool table_changes_t::Kept(const recorded_tables_t& copy, const device_state_t& state) const
+{
+    if (all_) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (RecordedTableWord(copy, words_[i]) != RecordedTableWord(state, words_[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 recording_backend_t::recording_backend_t(std::shared_ptr<recording_log_t> log,
                                          std::shared_ptr<recording_options_t> options)
     : log_(std::move(log)), options_(std::move(options))
@@ -71,6 +200,7 @@ HRESULT recording_backend_t::Open(D3DPRESENT_PARAMETERS& params)
 
 HRESULT recording_backend_t::Reset(const D3DPRESENT_PARAMETERS&)
 {
+    changes_.MarkAll(); // the device sets its default states again
     return options_->deviceLost ? D3DERR_DEVICELOST : D3D_OK;
 }
 
@@ -106,34 +236,69 @@ bool recording_backend_t::SupportsFormat(D3DFORMAT format, std::uint32_t usage, 
     return options_->unsupportedFormats.count(format) == 0 && StandardFormatSupport(format, usage, type);
 }
 
-std::shared_ptr<const recorded_tables_t> recording_backend_t::TablesOf(const device_state_t& state)
+const std::shared_ptr<const recorded_tables_t>& recording_backend_t::TablesOf(const device_state_t& state)
 {
-    if (recentTables_[0] != nullptr && state.serial == lastSerial_) {
-        return recentTables_[0];
+    const recent_tables_t& last = recentTables_[0];
+    if (last.tables != nullptr && state.serial == lastSerial_) {
+        changes_.Clear(); // setters that set what was there
+        return last.tables;
     }
     lastSerial_ = state.serial;
+    if (last.tables != nullptr && changes_.Kept(*last.tables, state)) {
+        assert(SameRecordedTables(*last.tables, state) && "a table changed through a call not noted");
+        changes_.Clear();
+        return last.tables;
+    }
     // Draws often switch between a few states (a setting changed for one draw and put back).
-    auto same = [&](const std::shared_ptr<const recorded_tables_t>& tables) {
-        return tables != nullptr && tables->render == state.render && tables->stage == state.stage &&
-               tables->sampler == state.sampler;
-    };
-    auto found = std::find_if(recentTables_.begin(), recentTables_.end(), same);
+    auto found = std::find_if(recentTables_.begin(), recentTables_.end(),
+                              [&](const recent_tables_t& copy) { return Holds(copy, state); });
     if (found == recentTables_.end()) {
         auto tables = std::make_shared<recorded_tables_t>();
         tables->render = state.render;
         tables->stage = state.stage;
         tables->sampler = state.sampler;
         found = recentTables_.end() - 1;
-        *found = std::move(tables);
+        found->parent = last.tables != nullptr && changes_.Known() ? last.id : 0;
+        found->diff = changes_;
+        found->id = nextTablesId_++;
+        found->tables = std::move(tables);
     }
+    changes_.Clear();
     std::rotate(recentTables_.begin(), found, found + 1);
-    return recentTables_[0];
+    return recentTables_[0].tables;
+}
+
+bool recording_backend_t::Holds(const recent_tables_t& copy, const device_state_t& state) const
+{
+    if (copy.tables == nullptr) {
+        return false;
+    }
+    const recent_tables_t& last = recentTables_[0];
+    if (&copy == &last) {
+        return !changes_.Known() && SameRecordedTables(*copy.tables, state); // else known to differ
+    }
+    const table_changes_t* between = nullptr;
+    if (copy.parent != 0 && copy.parent == last.id) {
+        between = &copy.diff;
+    } else if (last.parent != 0 && last.parent == copy.id) {
+        between = &last.diff;
+    }
+    if (between == nullptr || !changes_.Known() || !between->Known()) {
+        return SameRecordedTables(*copy.tables, state);
+    }
+    const bool same = changes_.Kept(*copy.tables, state) && between->Kept(*copy.tables, state);
+    assert(same == SameRecordedTables(*copy.tables, state) && "the noted entries misjudged a copy");
+    return same;
 }
 
 HRESULT recording_backend_t::Draw(const device_state_t& state, const draw_call_t& call)
 {
-    recorded_draw_t draw(TablesOf(state));
+    // A slot of an earlier frame is filled again in full: its byte buffers keep their room.
+    recorded_draw_t& draw = log_->draws.Append();
+    draw.UseTables(TablesOf(state));
     draw.call = call;
+    draw.vertices.clear();
+    draw.indices.clear();
     if (call.userVertices != nullptr) {
         const std::size_t count = call.indexed ? call.numVertices : call.vertexCount;
         const auto* bytes = static_cast<const std::uint8_t*>(call.userVertices);
@@ -155,11 +320,10 @@ HRESULT recording_backend_t::Draw(const device_state_t& state, const draw_call_t
     draw.view = state.view;
     draw.projection = state.projection;
     draw.viewport = state.viewport;
-    log_->draws.push_back(std::move(draw));
     return D3D_OK;
 }
 
-void recording_backend_t::CommitPass(effect_pass_t&) { log_->calls.push_back({"CommitPass", {}}); }
+void recording_backend_t::CommitPass(effect_pass_t&) { log_->Note("CommitPass"); }
 
 recording_setup_t UseRecordingBackend()
 {

@@ -4,8 +4,10 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,35 +23,33 @@ struct recorded_tables_t {
     std::array<std::array<std::uint32_t, kSamplerStateCount>, kSamplerCount> sampler{};
 };
 
-// One table of a shared copy, read as the table itself.
+// One table of a shared copy, read as the table itself. The draw holding it keeps the copy alive.
 template <typename Table>
 class shared_table_t {
 public:
-    explicit shared_table_t(std::shared_ptr<const Table> table) : table_(std::move(table)) {}
+    explicit shared_table_t(const Table* table) : table_(table) {}
     const auto& operator[](std::size_t at) const { return (*table_)[at]; }
     operator const Table&() const { return *table_; }
     auto begin() const { return table_->begin(); }
     auto end() const { return table_->end(); }
 
 private:
-    std::shared_ptr<const Table> table_;
+    const Table* table_;
 };
 
 // A draw with copies of its vertex and index bytes and of the state it ran with.
 struct recorded_draw_t {
-    recorded_draw_t() : recorded_draw_t(std::make_shared<const recorded_tables_t>()) {}
-    explicit recorded_draw_t(const std::shared_ptr<const recorded_tables_t>& tables)
-        : render({tables, &tables->render}), stage({tables, &tables->stage}), sampler({tables, &tables->sampler})
-    {
-    }
+    recorded_draw_t();
+    // Points the tables at another copy.
+    void UseTables(const std::shared_ptr<const recorded_tables_t>& tables);
 
     draw_call_t call;
     std::vector<std::uint8_t> vertices; // user vertices (the *UP calls), from vertex 0 on
     std::vector<std::uint8_t> indices;  // user indices
     std::uint32_t fvf = 0;
-    shared_table_t<std::array<std::uint32_t, kRenderStateCount>> render;
-    shared_table_t<std::array<std::array<std::uint32_t, kStageStateCount>, kStageCount>> stage;
-    shared_table_t<std::array<std::array<std::uint32_t, kSamplerStateCount>, kSamplerCount>> sampler;
+    shared_table_t<std::array<std::uint32_t, kRenderStateCount>> render{nullptr};
+    shared_table_t<std::array<std::array<std::uint32_t, kStageStateCount>, kStageCount>> stage{nullptr};
+    shared_table_t<std::array<std::array<std::uint32_t, kSamplerStateCount>, kSamplerCount>> sampler{nullptr};
     std::array<IDirect3DBaseTexture9*, kSamplerCount> textures{}; // identities only, no references
     std::array<IDirect3DSurface9*, kRenderTargetCount> renderTargets{};
     IDirect3DVertexBuffer9* stream0 = nullptr;
@@ -57,11 +57,55 @@ struct recorded_draw_t {
     D3DMATRIX view{};
     D3DMATRIX projection{};
     D3DVIEWPORT9 viewport{};
+
+private:
+    std::shared_ptr<const recorded_tables_t> tables_; // what render, stage and sampler point into
+};
+
+// The calls or draws of a log, read as a vector. A clear keeps the records' storage, so that the
+// frames after the first record into it again (strings and byte buffers included) instead of
+// allocating for every call and draw.
+template <typename Record>
+class recorded_list_t {
+public:
+    using value_type = Record;
+    using size_type = std::size_t;
+    using const_iterator = typename std::vector<Record>::const_iterator;
+    using iterator = const_iterator;
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Record& operator[](std::size_t at) const { return records_[at]; }
+    const Record& at(std::size_t at) const
+    {
+        if (at >= count_) throw std::out_of_range("recorded_list_t::at");
+        return records_[at];
+    }
+    const Record& front() const { return records_[0]; }
+    const Record& back() const { return records_[count_ - 1]; }
+    const_iterator begin() const { return records_.begin(); }
+    const_iterator end() const { return records_.begin() + static_cast<std::ptrdiff_t>(count_); }
+    void clear() { count_ = 0; }
+    operator std::vector<Record>() const { return {begin(), end()}; }
+
+    // The slot of a new last record: a cleared one with its old contents, which the caller
+    // overwrites in full, or a new one.
+    Record& Append()
+    {
+        if (count_ == records_.size()) records_.emplace_back();
+        return records_[count_++];
+    }
+
+private:
+    std::vector<Record> records_;
+    std::size_t count_ = 0;
 };
 
 class recording_log_t final : public call_trace_t {
 public:
-    HRESULT Record(recorded_call_t call) override;
+    HRESULT Record(const char* name, std::initializer_list<std::uint64_t> args) override;
+    // Keeps a call that no failure rule applies to.
+    void Note(const char* name, std::initializer_list<std::uint64_t> args = {});
 
     // Makes the next `times` calls of that name fail with the result.
     void FailNext(const std::string& name, HRESULT result, int times = 1);
@@ -73,8 +117,8 @@ public:
     // The calls of the given names, in order (all calls for an empty list).
     std::vector<recorded_call_t> Calls(const std::vector<std::string>& names = {}) const;
 
-    std::vector<recorded_call_t> calls;
-    std::vector<recorded_draw_t> draws;
+    recorded_list_t<recorded_call_t> calls;
+    recorded_list_t<recorded_draw_t> draws;
     std::vector<std::string> presents; // one entry per present
 
 private:
@@ -95,13 +139,56 @@ struct recording_options_t {
     adapter_info_t adapter{"recording", "Recording device", 0, 0, 0, 256u << 20};
 };
 
+// The table entries the device's state setters named since the last draw. A draw after other
+// changes only (textures, transforms, formats) keeps the last draw's copy of the tables without
+// comparing them, and one after setters compares the named entries alone: the setters are the
+// only calls that change the tables, bar a reset, after which anything may differ.
+class table_changes_t {
+public:
+    // Notes the entry a call names when it is a render, stage or sampler state setter.
+    void Note(const char* name, std::initializer_list<std::uint64_t> args);
+    void MarkAll() { all_ = true; }
+    // Whether the entries are known (not too many of them, no reset among them).
+    bool Known() const { return !all_; }
+    void Clear()
+    {
+        count_ = 0;
+        all_ = false;
+    }
+    // Whether the state's tables equal the copy at the noted entries; at all of them when they
+    // equalled it everywhere else at the last clear.
+    bool Kept(const recorded_tables_t& copy, const device_state_t& state) const;
+
+private:
+    void Add(std::size_t word);
+
+    std::array<std::uint16_t, 16> words_{}; // entries as word numbers: render, then stage, then sampler
+    std::size_t count_ = 0;
+    bool all_ = false;
+};
+
+// Hands the device's calls to the log and their table entries to the backend's changes.
+class recording_trace_t final : public call_trace_t {
+public:
+    recording_trace_t(recording_log_t& log, table_changes_t& changes) : log_(log), changes_(changes) {}
+    HRESULT Record(const char* name, std::initializer_list<std::uint64_t> args) override
+    {
+        changes_.Note(name, args);
+        return log_.Record(name, args);
+    }
+
+private:
+    recording_log_t& log_;
+    table_changes_t& changes_;
+};
+
 class recording_backend_t final : public backend_t {
 public:
     recording_backend_t(std::shared_ptr<recording_log_t> log, std::shared_ptr<recording_options_t> options);
 
     const char* name() const override { return "recording"; }
     bool HasGpu() const override { return false; }
-    call_trace_t* Trace() override { return log_.get(); }
+    call_trace_t* Trace() override { return &trace_; }
 
     HRESULT Open(D3DPRESENT_PARAMETERS& params) override;
     HRESULT Reset(const D3DPRESENT_PARAMETERS& params) override;
@@ -133,12 +220,28 @@ public:
     void CommitPass(effect_pass_t& pass) override;
 
 private:
+    // A recent copy of the tables, with the entries in which it differs from the copy it was made after.
+    struct recent_tables_t {
+        std::shared_ptr<const recorded_tables_t> tables;
+        std::uint64_t id = 0;
+        std::uint64_t parent = 0; // the copy it was made after, 0 when none or the entries are unknown
+        table_changes_t diff;
+    };
+
     // The tables of the state: a recent copy again when they are the same.
-    std::shared_ptr<const recorded_tables_t> TablesOf(const device_state_t& state);
+    const std::shared_ptr<const recorded_tables_t>& TablesOf(const device_state_t& state);
+    // Whether a recent copy holds the state's tables. The state differs from the last draw's copy
+    // in the entries set since at most, and a copy made just before or after that one differs
+    // from it in the entries set between them: a setting switched for a draw and back is found
+    // by those entries alone.
+    bool Holds(const recent_tables_t& copy, const device_state_t& state) const;
 
     std::shared_ptr<recording_log_t> log_;
     std::shared_ptr<recording_options_t> options_;
-    std::array<std::shared_ptr<const recorded_tables_t>, 4> recentTables_; // the latest first
+    table_changes_t changes_;
+    recording_trace_t trace_{*log_, changes_};
+    std::array<recent_tables_t, 4> recentTables_; // the latest first
+    std::uint64_t nextTablesId_ = 1;
     std::uint64_t lastSerial_ = 0;
 };
 

@@ -236,6 +236,84 @@ TEST_F(recording_device_test, EachRecordedDrawSeesTheStateOfItsOwnMoment)
     EXPECT_EQ(log().draws[1].render[D3DRS_ALPHABLENDENABLE], 0u) << "a reset puts the defaults back";
 }
 
+TEST_F(recording_device_test, DrawsAfterManySettersOrSettingsPutBackSeeTheirState)
+{
+    // A draw compares only the entries set since the one before: more setters than it keeps
+    // track of, or a setting put back beside another change, must still give the exact state.
+    const float vertex[3][5] = {};
+    const auto draw = [&] { ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, vertex, 20), D3D_OK); };
+    device_->SetFVF(0x44);
+    draw();
+    std::uint32_t cull = 0;
+    device_->GetRenderState(D3DRS_CULLMODE, &cull);
+    for (int i = 0; i < 20; ++i) device_->SetRenderState(D3DRS_CULLMODE, cull);
+    for (std::uint32_t state = D3DRS_FOGSTART; state <= D3DRS_FOGSTART + 40; ++state)
+        device_->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), state);
+    device_->SetRenderState(D3DRS_ZFUNC, D3DCMP_GREATER);
+    draw();
+    device_->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+    device_->SetRenderState(D3DRS_ZFUNC, D3DCMP_GREATER);
+    D3DMATRIX world = gfx::IdentityMatrix();
+    world._11 = 2.0f;
+    device_->SetTransform(D3DTS_WORLD, &world);
+    draw();
+    device_->SetSamplerState(D3DVERTEXTEXTURESAMPLER3, D3DSAMP_MAXANISOTROPY, 8);
+    device_->SetTextureStageState(7, D3DTSS_ALPHAOP, D3DTOP_ADD);
+    draw();
+    device_->SetSamplerState(D3DVERTEXTEXTURESAMPLER3, D3DSAMP_MAXANISOTROPY, 1);
+    device_->SetTextureStageState(7, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    draw();
+    device_->SetTextureStageState(7, D3DTSS_ALPHAOP, D3DTOP_ADD);
+    draw();
+
+    ASSERT_EQ(log().draws.size(), 6u);
+    const auto& draws = log().draws;
+    EXPECT_EQ(draws[0].render[D3DRS_ZFUNC], static_cast<std::uint32_t>(D3DCMP_LESSEQUAL));
+    for (std::size_t i = 1; i < draws.size(); ++i) {
+        EXPECT_EQ(draws[i].render[D3DRS_ZFUNC], static_cast<std::uint32_t>(D3DCMP_GREATER)) << "draw " << i;
+        EXPECT_EQ(draws[i].render[D3DRS_FOGSTART + 40], D3DRS_FOGSTART + 40u) << "draw " << i;
+    }
+    EXPECT_EQ(draws[2].world._11, 2.0f);
+    EXPECT_EQ(draws[2].sampler[D3DVERTEXTEXTURESAMPLER3 - D3DDMAPSAMPLER + 16][D3DSAMP_MAXANISOTROPY], 1u);
+    EXPECT_EQ(draws[3].sampler[D3DVERTEXTEXTURESAMPLER3 - D3DDMAPSAMPLER + 16][D3DSAMP_MAXANISOTROPY], 8u);
+    EXPECT_EQ(draws[3].stage[7][D3DTSS_ALPHAOP], static_cast<std::uint32_t>(D3DTOP_ADD));
+    EXPECT_EQ(draws[4].sampler[D3DVERTEXTEXTURESAMPLER3 - D3DDMAPSAMPLER + 16][D3DSAMP_MAXANISOTROPY], 1u);
+    EXPECT_EQ(draws[4].stage[7][D3DTSS_ALPHAOP], static_cast<std::uint32_t>(D3DTOP_DISABLE));
+    EXPECT_EQ(draws[5].sampler[D3DVERTEXTEXTURESAMPLER3 - D3DDMAPSAMPLER + 16][D3DSAMP_MAXANISOTROPY], 1u);
+    EXPECT_EQ(draws[5].stage[7][D3DTSS_ALPHAOP], static_cast<std::uint32_t>(D3DTOP_ADD));
+}
+
+TEST_F(recording_device_test, AClearedLogRecordsTheNextCallsAndDrawsAfresh)
+{
+    // The records of a cleared log are filled again in place: nothing of a longer earlier call
+    // or draw may be left in them.
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    ASSERT_EQ(device_->CreateVertexBuffer(80, 0, 0x44, D3DPOOL_DEFAULT, &buffer), D3D_OK);
+    const float quad[4][5] = {{1, 2, 0, 1, 0}, {3, 4, 0, 1, 0}, {5, 6, 0, 1, 0}, {7, 8, 0, 1, 0}};
+    const std::uint16_t list[6] = {0, 1, 2, 2, 1, 3};
+    device_->SetFVF(0x44);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD);
+    ASSERT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, list, D3DFMT_INDEX16, quad, 20), D3D_OK);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, 20), D3D_OK);
+    log().Clear();
+    device_->SetStreamSource(0, buffer, 0, 20);
+    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
+
+    ASSERT_EQ(log().calls.size(), 2u);
+    EXPECT_EQ(log().calls[0].name, "SetStreamSource");
+    EXPECT_EQ(log().calls[1].name, "DrawPrimitive");
+    EXPECT_EQ(log().calls[1].args, (std::vector<std::uint64_t>{D3DPT_TRIANGLELIST, 0, 1}));
+    ASSERT_EQ(log().draws.size(), 1u);
+    const gfx::recorded_draw_t& draw = log().draws[0];
+    EXPECT_TRUE(draw.vertices.empty());
+    EXPECT_TRUE(draw.indices.empty());
+    EXPECT_FALSE(draw.call.indexed);
+    EXPECT_EQ(draw.stream0, buffer);
+    EXPECT_EQ(draw.stage[0][D3DTSS_COLOROP], static_cast<std::uint32_t>(D3DTOP_ADD));
+    EXPECT_EQ(log().Count("DrawPrimitiveUP"), 0u);
+    gfx::SafeRelease(buffer);
+}
+
 TEST_F(recording_device_test, ANewFirstTargetResetsViewportAndScissor)
 {
     IDirect3DTexture9* texture = nullptr;
