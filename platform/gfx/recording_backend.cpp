@@ -238,57 +238,34 @@ bool recording_backend_t::SupportsFormat(D3DFORMAT format, std::uint32_t usage, 
 
 const std::shared_ptr<const recorded_tables_t>& recording_backend_t::TablesOf(const device_state_t& state)
 {
-    const recent_tables_t& last = recentTables_[0];
-    if (last.tables != nullptr && state.serial == lastSerial_) {
+    const std::shared_ptr<const recorded_tables_t>& last = recentTables_[0];
+    if (last != nullptr && state.serial == lastSerial_) {
         changes_.Clear(); // setters that set what was there
-        return last.tables;
+        return last;
     }
     lastSerial_ = state.serial;
-    if (last.tables != nullptr && changes_.Kept(*last.tables, state)) {
-        assert(SameRecordedTables(*last.tables, state) && "a table changed through a call not noted");
+    if (last != nullptr && changes_.Kept(*last, state)) {
+        assert(SameRecordedTables(*last, state) && "a table changed through a call not noted");
         changes_.Clear();
-        return last.tables;
+        return last;
     }
-    // Draws often switch between a few states (a setting changed for one draw and put back).
-    auto found = std::find_if(recentTables_.begin(), recentTables_.end(),
-                              [&](const recent_tables_t& copy) { return Holds(copy, state); });
+    // Draws often switch between a few states (a setting changed for one draw and put back). The
+    // last copy is known to differ unless the entries set since it are unknown.
+    const bool lastMayHold = !changes_.Known();
+    auto found = std::find_if(recentTables_.begin(), recentTables_.end(), [&](const auto& tables) {
+        return tables != nullptr && (&tables != &last || lastMayHold) && SameRecordedTables(*tables, state);
+    });
     if (found == recentTables_.end()) {
         auto tables = std::make_shared<recorded_tables_t>();
         tables->render = state.render;
         tables->stage = state.stage;
         tables->sampler = state.sampler;
         found = recentTables_.end() - 1;
-        found->parent = last.tables != nullptr && changes_.Known() ? last.id : 0;
-        found->diff = changes_;
-        found->id = nextTablesId_++;
-        found->tables = std::move(tables);
+        *found = std::move(tables);
     }
     changes_.Clear();
     std::rotate(recentTables_.begin(), found, found + 1);
-    return recentTables_[0].tables;
-}
-
-bool recording_backend_t::Holds(const recent_tables_t& copy, const device_state_t& state) const
-{
-    if (copy.tables == nullptr) {
-        return false;
-    }
-    const recent_tables_t& last = recentTables_[0];
-    if (&copy == &last) {
-        return !changes_.Known() && SameRecordedTables(*copy.tables, state); // else known to differ
-    }
-    const table_changes_t* between = nullptr;
-    if (copy.parent != 0 && copy.parent == last.id) {
-        between = &copy.diff;
-    } else if (last.parent != 0 && last.parent == copy.id) {
-        between = &last.diff;
-    }
-    if (between == nullptr || !changes_.Known() || !between->Known()) {
-        return SameRecordedTables(*copy.tables, state);
-    }
-    const bool same = changes_.Kept(*copy.tables, state) && between->Kept(*copy.tables, state);
-    assert(same == SameRecordedTables(*copy.tables, state) && "the noted entries misjudged a copy");
-    return same;
+    return recentTables_[0];
 }
 
 HRESULT recording_backend_t::Draw(const device_state_t& state, const draw_call_t& call)

@@ -220,28 +220,14 @@ public:
     void CommitPass(effect_pass_t& pass) override;
 
 private:
-    // A recent copy of the tables, with the entries in which it differs from the copy it was made after.
-    struct recent_tables_t {
-        std::shared_ptr<const recorded_tables_t> tables;
-        std::uint64_t id = 0;
-        std::uint64_t parent = 0; // the copy it was made after, 0 when none or the entries are unknown
-        table_changes_t diff;
-    };
-
     // The tables of the state: a recent copy again when they are the same.
     const std::shared_ptr<const recorded_tables_t>& TablesOf(const device_state_t& state);
-    // Whether a recent copy holds the state's tables. The state differs from the last draw's copy
-    // in the entries set since at most, and a copy made just before or after that one differs
-    // from it in the entries set between them: a setting switched for a draw and back is found
-    // by those entries alone.
-    bool Holds(const recent_tables_t& copy, const device_state_t& state) const;
 
     std::shared_ptr<recording_log_t> log_;
     std::shared_ptr<recording_options_t> options_;
     table_changes_t changes_;
     recording_trace_t trace_{*log_, changes_};
-    std::array<recent_tables_t, 4> recentTables_; // the latest first
-    std::uint64_t nextTablesId_ = 1;
+    std::array<std::shared_ptr<const recorded_tables_t>, 4> recentTables_; // the latest first
     std::uint64_t lastSerial_ = 0;
 };
 
