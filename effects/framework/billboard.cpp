@@ -72,11 +72,9 @@ std::uint32_t PremultiplyAlpha(std::uint32_t argb)
 
 bool ProjectPoint(const D3DXVECTOR3& point, projected_point_t& out) { return Project(EffectView::Instance(), point, out); }
 
-std::uint32_t FogSpecular(float depth)
-{
-    const EffectFog& fog = EffectView::Instance().Fog;
-    return fog.FogEnabled ? FogFactor(fog, depth, 0) : 0u;
-}
+std::uint32_t FogSpecular(float depth) { return FogSpecular(EffectView::Instance().Fog, depth); }
+
+std::uint32_t FogSpecular(const EffectFog& fog, float depth) { return fog.FogEnabled ? FogFactor(fog, depth, 0) : 0u; }
 
 void BindEffectTexture(D3DTexture* texture)
 {

@@ -12,6 +12,7 @@
 #include "platform/gfx/d3dx_math.h"
 
 class D3DTexture;
+struct EffectFog;
 
 // The start of a particle: position (world units; screen pixels for a screen plane), half
 // width and height, pivot (-1 left/top edge, 0 centre, +1 right/bottom edge), rotation about the
@@ -163,5 +164,7 @@ void ColorToFloats(std::uint32_t argb, float* rgba);
 bool ProjectPoint(const D3DXVECTOR3& point, projected_point_t& out);
 // The fog colour word of a vertex at a depth: 0 with the fog factor in its alpha when fog is on.
 std::uint32_t FogSpecular(float depth);
+// The same under a fog looked up once by a caller that fogs many vertices.
+std::uint32_t FogSpecular(const EffectFog& fog, float depth);
 // Binds a texture (or none) on stage 0; a failure is logged.
 void BindEffectTexture(D3DTexture* texture);

@@ -73,8 +73,7 @@ void DrawStrips(const D3DXVECTOR3* points, std::int32_t count, std::int32_t firs
             continue;
         }
         const strip_style_t look = style(p, at);
-        // FogSpecular's value, with the view looked up once for the strip.
-        const std::uint32_t fog = view.Fog.FogEnabled ? FogFactor(view.Fog, 1.0f / at.rhw, 0) : 0u;
+        const std::uint32_t fog = FogSpecular(view.Fog, 1.0f / at.rhw);
         if (look.tip) {
             const float u = (u0 + u1) * 0.5f;
             push({at.x, at.y, at.z, at.rhw, look.colour, fog, u, look.v});
