@@ -1,9 +1,10 @@
 // Thirty catalogue numbers started in one frame, then three seconds of 1/60 s frames updated and
 // drawn on the recording device (BM_CatalogueNumbers), against as many plain textured billboards
-// as those numbers keep alive on average, updated and drawn for as many frames
-// (BM_CataloguePlainQuads). Both report "ns_per_particle_frame", the cost of a frame divided by
-// its live particles. The aim is at most 3 times the plain figure: the entries and their
-// effects' timelines should cost little beside the particles they make.
+// as those numbers keep alive on average, each running the channels of one of the numbers' live
+// particles (their animators, easings and values, taken halfway through the run), updated and
+// drawn for as many frames (BM_CataloguePlainQuads). Both report "ns_per_particle_frame", the
+// cost of a frame divided by its live particles. The aim is at most 3 times the plain figure:
+// the entries and their effects' timelines should cost little beside the particles they make.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -66,7 +67,24 @@ struct catalogue_run_t {
     double particleFrames = 0.0;
 };
 
-catalogue_run_t RunBenchNumbers(effect_bench_device_t& device)
+// What a live particle's update runs: its channels and which of them are animated.
+struct channel_set_t {
+    std::array<MotionChannel, kChannelCount> channels;
+    std::uint8_t animated;
+};
+
+std::vector<channel_set_t> LiveChannelSets()
+{
+    std::vector<channel_set_t> sets;
+    for (std::int32_t type = 0; type < kRenderTypeCount; ++type)
+        if (const CVertexMgr* manager = VertexMgrFor(type))
+            for (const CBillboard* p : manager->Particles())
+                if (p != nullptr) sets.push_back({p->Channels, p->AnimatedChannels});
+    return sets;
+}
+
+// A run of the numbers; with SAMPLE, the channel sets of the particles live halfway through it.
+catalogue_run_t RunBenchNumbers(effect_bench_device_t& device, std::vector<channel_set_t>* sample = nullptr)
 {
     catalogue_run_t run;
     const std::vector<CEffect*> owned = PlayBenchNumbers();
@@ -75,6 +93,7 @@ catalogue_run_t RunBenchNumbers(effect_bench_device_t& device)
     for (int frame = 0; frame < kCatalogueBenchFrames; ++frame) {
         DrawCatalogueBenchFrame(device);
         run.particleFrames += static_cast<double>(CatalogueBenchLive());
+        if (sample != nullptr && frame == kCatalogueBenchFrames / 2) *sample = LiveChannelSets();
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (CEffect* task : owned) delete task;
@@ -97,20 +116,30 @@ void BM_CatalogueNumbers(benchmark::State& state)
 }
 BENCHMARK(BM_CatalogueNumbers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A billboard with a texture and nothing animated, spread over the same area as the effects.
-void AddPlainBenchQuad(int i)
+// A textured billboard spread over the same area as the effects, running the channels of a
+// number's particle. It lives for the whole run: the channels' animators go on where the
+// particle's would have ended it.
+void AddPlainBenchQuad(int i, const channel_set_t& set)
 {
     const D3DXVECTOR3 at = kCatalogueBenchAt + D3DXVECTOR3(static_cast<float>(i % 40) - 20.0f,
                                                            static_cast<float>(i / 40 % 40) - 20.0f, 0.0f);
-    RegisterTexturedPrimitive(u"ball_02", new CBillboard(PrimitiveDesc(at, D3DXVECTOR2(1.0f, 1.0f), 0x80FFC060u), 1.0e9, 5));
+    auto* quad = new CBillboard(PrimitiveDesc(at, D3DXVECTOR2(1.0f, 1.0f), 0x80FFC060u), 1.0e9, 5);
+    quad->Channels = set.channels;
+    quad->AnimatedChannels = set.animated;
+    RegisterTexturedPrimitive(u"ball_02", quad);
 }
 
 void BM_CataloguePlainQuads(benchmark::State& state)
 {
     effect_bench_device_t device(D3DXVECTOR3(0.0f, 10.0f, 0.0f), kCatalogueBenchAt);
-    const catalogue_run_t measure = RunBenchNumbers(device);
+    std::vector<channel_set_t> sets;
+    const catalogue_run_t measure = RunBenchNumbers(device, &sets);
     const auto count = static_cast<int>(std::lround(measure.particleFrames / kCatalogueBenchFrames));
-    for (int i = 0; i < count; ++i) AddPlainBenchQuad(i);
+    if (sets.empty()) {
+        state.SkipWithError("no particle lives halfway through the numbers' run");
+        return;
+    }
+    for (int i = 0; i < count; ++i) AddPlainBenchQuad(i, sets[static_cast<std::size_t>(i) % sets.size()]);
     UpdateEffects(0.0);
     double seconds = 0.0;
     for (auto _ : state) {

@@ -27,14 +27,6 @@ constexpr std::array<float, 256> kByteFractions = [] {
     return table;
 }();
 
-// A float channel value as a byte: times 255, truncated, kept within 0..255.
-std::uint32_t ChannelByte(float value)
-{
-    const float scaled = value * 255.0f;
-    if (!(scaled > 0.0f)) return 0;
-    return scaled >= 255.0f ? 255u : static_cast<std::uint32_t>(scaled);
-}
-
 // ProjectPoint under a view the caller already holds.
 bool Project(const EffectView& view, const D3DXVECTOR3& point, projected_point_t& out)
 {
@@ -60,7 +52,7 @@ void ColorToFloats(std::uint32_t argb, float* rgba)
 
 std::uint32_t ColorToARGB(const float* rgba)
 {
-    return ChannelByte(rgba[3]) << 24 | ChannelByte(rgba[0]) << 16 | ChannelByte(rgba[1]) << 8 | ChannelByte(rgba[2]);
+    return ChannelValueByte(rgba[3]) << 24 | ChannelValueByte(rgba[0]) << 16 | ChannelValueByte(rgba[1]) << 8 | ChannelValueByte(rgba[2]);
 }
 
 std::uint32_t PremultiplyAlpha(std::uint32_t argb)
@@ -147,7 +139,7 @@ inline bool CBillboard::RunChannel(channel_t channel)
     case kChannelAlpha: {
         value[0] = kByteFractions[Color >> 24];
         const bool result = run(value, &StartAlpha);
-        Color = (Color & 0x00FFFFFFu) | ChannelByte(value[0]) << 24;
+        Color = (Color & 0x00FFFFFFu) | ChannelValueByte(value[0]) << 24;
         return result;
     }
     case kChannelColor: {

@@ -78,6 +78,14 @@ enum channel_t : std::uint32_t {
 // The bit of LingerChannels that keeps a channel running after the lifetime (bits 1 to 7).
 constexpr std::uint8_t LingerBit(channel_t channel) { return static_cast<std::uint8_t>(1u << (channel + 1)); }
 
+// A float channel value as a colour byte: times 255, truncated, kept within 0..255.
+inline std::uint32_t ChannelValueByte(float value)
+{
+    const float scaled = value * 255.0f;
+    if (!(scaled > 0.0f)) return 0;
+    return scaled >= 255.0f ? 255u : static_cast<std::uint32_t>(scaled);
+}
+
 // Each colour byte times alpha / 255.
 std::uint32_t PremultiplyAlpha(std::uint32_t argb);
 
