@@ -125,10 +125,13 @@ struct member_look_t {
     bool operator==(const member_look_t&) const = default;
 };
 
-member_look_t look_at(const unit::unit_t& unit)
+// `controller`: the unit's controller, which lives as long as the unit once made; none when
+// not known yet.
+member_look_t look_at(const unit::unit_t& unit, const ai_t* controller)
 {
-    const std::shared_ptr<ai_t>& controller = unit.ai_if_made();
-    if (!controller || controller->slow_phase != 0)
+    if (controller == nullptr)
+        controller = unit.ai_if_made().get();
+    if (controller == nullptr || controller->slow_phase != 0)
         return {};
     return {true,       unit.free_target(), controller->held, controller->acted, controller->passed,
             unit.sides, unit.size,          unit.dir,         unit.area()};
@@ -139,6 +142,7 @@ member_look_t look_at(const unit::unit_t& unit)
 // stays behind that one for as long as neither changes.
 struct member_memo_t {
     member_look_t look;
+    const ai_t* controller = nullptr;
     bool acting = false;
     bool settles = false;
     std::uint32_t ahead = kNoMember;
@@ -379,11 +383,12 @@ void take_acting_list(npc_step_context_t& context, std::int32_t group, bool no_p
     std::erase_if(members.live, [&](std::uint32_t index) {
         const group_members_t::member_t& member = members.units[index];
         // Units that acted are out before any other test: most of a long pass's reruns meet them.
-        if (members.dropped[index] || member.unit.expired())
+        // Members not taken again are the units the battle still holds: none has expired.
+        if (members.dropped[index] || (!keep && member.unit.expired()))
             return true;
         unit::unit_t& unit = *member.address;
         member_memo_t& kept = memo.kept[index];
-        const member_look_t look = look_at(unit);
+        const member_look_t look = look_at(unit, kept.controller);
         if (keep && look.taken && look == kept.look) {
             if (kept.acting)
                 memo.acting.push_back(index);
@@ -392,6 +397,7 @@ void take_acting_list(npc_step_context_t& context, std::int32_t group, bool no_p
         memo.changed[index] = 1;
         kept.look = look;
         kept.acting = in_group_of_its_kind(unit, group) && may_act(unit, no_player_action);
+        kept.controller = unit.ai_if_made().get();
         if (kept.acting) {
             memo.acting.push_back(index);
             // Keyed while its fields are at hand: the sort reads the key only.
