@@ -138,14 +138,18 @@ member_look_t look_at(const unit::unit_t& unit, const ai_t* controller)
 }
 
 // By member index, what a rerun's sort may take from the runs before it: the member's last look
-// and what the filter made of it, the member just ahead of it in the last sort, and whether it
-// stays behind that one for as long as neither changes.
+// and what the filter made of it.
 struct member_memo_t {
     member_look_t look;
     const ai_t* controller = nullptr;
     bool acting = false;
-    bool settles = false;
+};
+
+// By member index: the member just ahead of it in the last sort, and whether it stays behind that
+// one for as long as neither changes. Apart from the looks, as the sort's order reaches them.
+struct member_neighbour_t {
     std::uint32_t ahead = kNoMember;
+    bool settles = false;
 };
 
 // What the reruns of one pass carry over; emptied when the loop moves to another pass.
@@ -161,6 +165,7 @@ struct pass_memo_t {
     std::vector<std::uint8_t> member_state;
     std::vector<std::uint32_t> sorted;
     std::vector<member_memo_t> kept;
+    std::vector<member_neighbour_t> neighbours;
     // By member index: looked at in full by this run; by place in `followed`: settled.
     std::vector<std::uint8_t> changed;
     std::vector<std::uint8_t> settled;
@@ -291,6 +296,7 @@ bool take_group_members(pass_memo_t& memo, const system_t& battle, std::int32_t 
     }
     members = std::move(taken);
     memo.kept.assign(members.units.size(), {});
+    memo.neighbours.assign(members.units.size(), {});
     return true;
 }
 
@@ -343,7 +349,7 @@ void settle_followed(pass_memo_t& memo)
     for (std::size_t i = 1; i < followed.size(); ++i) {
         const std::uint32_t ahead = followed[i - 1];
         const std::uint32_t index = followed[i];
-        const member_memo_t& kept = memo.kept[index];
+        const member_neighbour_t& kept = memo.neighbours[index];
         memo.settled[i] = kept.ahead == ahead && kept.settles && memo.changed[ahead] == 0 && memo.changed[index] == 0;
     }
 }
@@ -354,7 +360,7 @@ void note_neighbours(pass_memo_t& memo, const turn_order_t& view)
 {
     std::uint32_t ahead = kNoMember;
     for (const std::uint32_t index : memo.last_order) {
-        member_memo_t& kept = memo.kept[index];
+        member_neighbour_t& kept = memo.neighbours[index];
         if (kept.ahead != ahead || memo.changed[index] != 0 || (ahead != kNoMember && memo.changed[ahead] != 0)) {
             kept.ahead = ahead;
             kept.settles = ahead != kNoMember && view.settles_behind(ahead, index);
