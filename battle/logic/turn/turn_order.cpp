@@ -393,8 +393,8 @@ bool turn_order_t::enemy_turn_order(const std::weak_ptr<unit::unit_t>& a, const 
     return enemy_before(key_of(a.lock()), key_of(b.lock()));
 }
 
-void turn_order_t::insertion_order(std::span<turn_key_t* const> keys, key_before_t before, std::vector<std::size_t>& order,
-                                   std::span<const std::uint8_t> settled)
+void turn_order_t::insertion_order(std::span<turn_key_t* const> keys, key_before_t before,
+                                   std::vector<std::size_t>& order, std::span<const std::uint8_t> settled)
 {
     order.resize(keys.size());
     std::iota(order.begin(), order.end(), std::size_t{0});

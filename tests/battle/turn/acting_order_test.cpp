@@ -84,7 +84,10 @@ protected:
         return {x(engine_), row == 13 ? 12 : row};
     }
     bool chance(double p) { return std::bernoulli_distribution(p)(engine_); }
-    unit::enemy_unit_t& any_enemy() { return *enemies_[std::uniform_int_distribution<std::size_t>(0, enemies_.size() - 1)(engine_)]; }
+    unit::enemy_unit_t& any_enemy()
+    {
+        return *enemies_[std::uniform_int_distribution<std::size_t>(0, enemies_.size() - 1)(engine_)];
+    }
 
     // One of the enemies next to the player, where a change of reach turns a threat; any without.
     unit::enemy_unit_t& enemy_by_the_player()
