@@ -154,9 +154,12 @@ bool split_by_speed(std::vector<std::shared_ptr<unit::unit_t>>& slow, unit::unit
 turn_order_t::turn_order_t(system_t& battle, turn_order_memo_t* memo)
     : battle_(battle), player_(battle.active_player()), memo_(memo)
 {
-    if (memo_ != nullptr && memo_->floor != battle_.floor()) {
-        memo_->kept.clear();
-        memo_->floor = battle_.floor();
+    if (memo_ != nullptr) {
+        sort_ = ++memo_->sorts;
+        if (memo_->floor != battle_.floor()) {
+            memo_->kept.clear();
+            memo_->floor = battle_.floor();
+        }
     }
     if (player_) {
         player_position_ = player_->position();
@@ -282,7 +285,8 @@ std::uint32_t turn_order_t::targets_number()
 
 bool turn_order_t::threat(turn_key_t& key)
 {
-    if (!key.threat) {
+    if (!key.threat || key.threat_sort != sort_) {
+        key.threat_sort = sort_;
         unit::unit_t& unit = *key.unit;
         kept_key_t* kept = unit.owner != nullptr ? key.kept : nullptr;
         range_test_t range(unit, kept != nullptr ? &kept->reach : nullptr);
@@ -389,11 +393,15 @@ bool turn_order_t::enemy_turn_order(const std::weak_ptr<unit::unit_t>& a, const 
     return enemy_before(key_of(a.lock()), key_of(b.lock()));
 }
 
-void turn_order_t::insertion_order(std::span<turn_key_t* const> keys, key_before_t before, std::vector<std::size_t>& order)
+void turn_order_t::insertion_order(std::span<turn_key_t* const> keys, key_before_t before,
+                                   std::vector<std::size_t>& order, std::span<const std::uint8_t> settled)
 {
     order.resize(keys.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     for (std::size_t i = 1; i < order.size(); ++i) {
+        // The comparison with the last one would say "stay", as it did when the two were sorted.
+        if (!settled.empty() && settled[i] != 0 && order[i - 1] == i - 1)
+            continue;
         const std::size_t moving = order[i];
         std::size_t j = i;
         for (; j > 0 && (this->*before)(*keys[moving], *keys[order[j - 1]]); --j)
@@ -429,14 +437,38 @@ void turn_order_t::key_at(unit::unit_t* unit, std::uint32_t place)
     make_key(memo_->placed[place], unit, &memo_->kept[place]);
 }
 
-const std::vector<std::size_t>& turn_order_t::order_of(std::span<const std::uint32_t> places, key_before_t before)
+const std::vector<std::size_t>& turn_order_t::order_of(std::span<const std::uint32_t> places, key_before_t before,
+                                                       std::span<const std::uint8_t> settled)
 {
     std::vector<turn_key_t*>& picked = memo_->picked;
     picked.clear();
     for (const std::uint32_t place : places)
         picked.push_back(&memo_->placed[place]);
-    insertion_order(picked, before, memo_->order);
+    insertion_order(picked, before, memo_->order, settled);
     return memo_->order;
+}
+
+const std::vector<std::size_t>& turn_order_t::enemy_order_of(std::span<const std::uint32_t> places,
+                                                             std::span<const std::uint8_t> settled)
+{
+    return order_of(places, &turn_order_t::enemy_before, settled);
+}
+
+bool turn_order_t::settles_behind(std::uint32_t ahead, std::uint32_t place) const
+{
+    // enemy_before asks for threats only of units of one size whose areas touch.
+    const turn_key_t& a = memo_->placed[ahead];
+    const turn_key_t& b = memo_->placed[place];
+    return a.unit != nullptr && b.unit != nullptr && (a.size != b.size || !areas_adjacent(a.area, b.area));
+}
+
+bool turn_order_t::keys_hold()
+{
+    keyed_view_t view{player_.get(), player_position_, battle_.floor(), living_chain()};
+    const bool hold = memo_->keyed_view == view;
+    if (!hold)
+        memo_->keyed_view = std::move(view);
+    return hold;
 }
 
 const std::vector<std::size_t>& turn_order_t::companion_order_of(std::span<const std::uint32_t> places)

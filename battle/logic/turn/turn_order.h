@@ -75,8 +75,22 @@ struct turn_key_t {
     std::optional<bool> stacked;
     std::optional<bool> threat;
     std::optional<std::int64_t> chain_distance;
+    // The memo's sort `threat` was worked out in: a key kept over sorts asks its threat again in
+    // each, as the unit's reach may have changed with nothing the key holds.
+    std::uint32_t threat_sort = 0;
     // The memo's entry for the unit's place, if the sort has a memo.
     kept_key_t* kept = nullptr;
+};
+
+// What every key of a sort was made against: the player where it stood, the floor, the living
+// chain. Keys made against the same hold for as long as their units' own fields do.
+struct keyed_view_t {
+    const unit::unit_t* player = nullptr;
+    stratum::horizontal_t player_position{};
+    const stratum::floor_t* floor = nullptr;
+    std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>> living_chain;
+
+    bool operator==(const keyed_view_t&) const = default;
 };
 
 // What the sorts of one pass's reruns hand on, by the units' places (the caller's, or the list's
@@ -97,6 +111,9 @@ struct turn_order_memo_t {
     std::vector<threat_target_t> threat_targets;
     std::uint32_t targets = 0;
     std::vector<std::size_t> order;
+    // The sorts made with the memo, and the view the last one keyed against.
+    std::uint32_t sorts = 0;
+    std::optional<keyed_view_t> keyed_view;
 };
 
 // One sort's view of the battle: the player's position and room taken once, and the units' keys.
@@ -122,6 +139,17 @@ public:
     void key_at(unit::unit_t* unit, std::uint32_t place);
     const std::vector<std::size_t>& companion_order_of(std::span<const std::uint32_t> places);
     const std::vector<std::size_t>& enemy_order_of(std::span<const std::uint32_t> places);
+    // The same order, where `settled[i]` says that the place at i stays behind the one at i - 1
+    // whenever that one is still last: the two stood side by side in this order the last sort
+    // made, neither key has changed, and settles_behind holds for them.
+    const std::vector<std::size_t>& enemy_order_of(std::span<const std::uint32_t> places,
+                                                   std::span<const std::uint8_t> settled);
+    // Whether the enemy keyed at `place` may stay behind the one at `ahead` on the strength of an
+    // earlier sort: their order does not turn on a threat, which may change with no key changing.
+    bool settles_behind(std::uint32_t ahead, std::uint32_t place) const;
+    // Whether the keys kept at the memo's places were made against this view of the battle; the
+    // memo keeps this view for the next sort to ask.
+    bool keys_hold();
 
 private:
     using key_before_t = bool (turn_order_t::*)(turn_key_t&, turn_key_t&);
@@ -129,11 +157,13 @@ private:
     void make_key(turn_key_t& key, unit::unit_t* unit, kept_key_t* kept) const;
     // The comparators' keys, made on a unit's first comparison.
     turn_key_t& key_of(const std::shared_ptr<unit::unit_t>& unit);
-    void insertion_order(std::span<turn_key_t* const> keys, key_before_t before, std::vector<std::size_t>& order);
+    void insertion_order(std::span<turn_key_t* const> keys, key_before_t before, std::vector<std::size_t>& order,
+                         std::span<const std::uint8_t> settled = {});
     void sort_by_keys(weak_unit_list_t& units, key_before_t before);
     // Without a memo: keys made in `keys_`, the order in `order_`.
     const std::vector<std::size_t>& order_by(std::span<unit::unit_t* const> units, key_before_t before);
-    const std::vector<std::size_t>& order_of(std::span<const std::uint32_t> places, key_before_t before);
+    const std::vector<std::size_t>& order_of(std::span<const std::uint32_t> places, key_before_t before,
+                                             std::span<const std::uint8_t> settled = {});
     bool companion_before(turn_key_t& a, turn_key_t& b);
     bool enemy_before(turn_key_t& a, turn_key_t& b);
     bool stacked(turn_key_t& key);
@@ -161,6 +191,8 @@ private:
     std::uint32_t chain_number_ = 0;
     std::optional<std::uint32_t> targets_number_;
     turn_order_memo_t* memo_;
+    // The memo's number for this sort; 0 without a memo.
+    std::uint32_t sort_ = 0;
     // The orders' keys and result without a memo.
     std::vector<turn_key_t> keys_;
     std::vector<std::size_t> order_;

@@ -107,6 +107,51 @@ struct group_members_t {
     std::size_t acted_read = 0;
 };
 
+constexpr std::uint32_t kNoMember = 0xFFFFFFFFu;
+
+// What the filter and a key read of a member, as a look found them. A unit with no controller
+// yet, or in a slow phase (which the filter may reset), is looked at in full every time.
+struct member_look_t {
+    bool taken = false;
+    bool free_target = false;
+    bool held = false;
+    bool acted = false;
+    bool passed = false;
+    std::uint32_t sides = 0;
+    std::int32_t size = 0;
+    std::int32_t dir = 0;
+    stratum::both_edge_t area{};
+
+    bool operator==(const member_look_t&) const = default;
+};
+
+// `controller`: the unit's controller, which lives as long as the unit once made; none when
+// not known yet.
+member_look_t look_at(const unit::unit_t& unit, const ai_t* controller)
+{
+    if (controller == nullptr)
+        controller = unit.ai_if_made().get();
+    if (controller == nullptr || controller->slow_phase != 0)
+        return {};
+    return {true,       unit.free_target(), controller->held, controller->acted, controller->passed,
+            unit.sides, unit.size,          unit.dir,         unit.area()};
+}
+
+// By member index, what a rerun's sort may take from the runs before it: the member's last look
+// and what the filter made of it.
+struct member_memo_t {
+    member_look_t look;
+    const ai_t* controller = nullptr;
+    bool acting = false;
+};
+
+// By member index: the member just ahead of it in the last sort, and whether it stays behind that
+// one for as long as neither changes. Apart from the looks, as the sort's order reaches them.
+struct member_neighbour_t {
+    std::uint32_t ahead = kNoMember;
+    bool settles = false;
+};
+
 // What the reruns of one pass carry over; emptied when the loop moves to another pass.
 struct pass_memo_t {
     // The acting list of the pass's last run, sorted, as member indices (kNoMember: a unit that
@@ -119,9 +164,13 @@ struct pass_memo_t {
     std::vector<std::uint32_t> followed;
     std::vector<std::uint8_t> member_state;
     std::vector<std::uint32_t> sorted;
+    std::vector<member_memo_t> kept;
+    std::vector<member_neighbour_t> neighbours;
+    // By member index: looked at in full by this run; by place in `followed`: settled.
+    std::vector<std::uint8_t> changed;
+    std::vector<std::uint8_t> settled;
 };
 
-constexpr std::uint32_t kNoMember = 0xFFFFFFFFu;
 
 // The passes' work that outlives one run of a pass.
 struct pass_loop_t {
@@ -217,13 +266,13 @@ bool may_act(unit::unit_t& unit, bool no_player_action)
     return is_valet(unit) || unit.passive_28_counter() >= 0;
 }
 
-// Takes the group's members again when the battle's units changed; the last order is carried
-// over to the new members by unit.
-void take_group_members(pass_memo_t& memo, const system_t& battle, std::int32_t group)
+// Takes the group's members again when the battle's units changed (true then); the last order
+// is carried over to the new members by unit.
+bool take_group_members(pass_memo_t& memo, const system_t& battle, std::int32_t group)
 {
     group_members_t& members = memo.members;
     if (members.taken && members.revision == battle.units_revision && members.battle_units == battle.units.size())
-        return;
+        return false;
     group_members_t taken{true, battle.units_revision, battle.units.size(), {}, {}, {}, {}, 0};
     for (const auto& [serial, unit] : battle.units)
         if (unit && of_group_kind(*unit, group)) {
@@ -246,6 +295,9 @@ void take_group_members(pass_memo_t& memo, const system_t& battle, std::int32_t 
         }
     }
     members = std::move(taken);
+    memo.kept.assign(members.units.size(), {});
+    memo.neighbours.assign(members.units.size(), {});
+    return true;
 }
 
 // Drops the members the acted log names since it was last read, if they are still in the set.
@@ -288,22 +340,71 @@ void follow_last_order(pass_memo_t& memo)
             memo.followed.push_back(index);
 }
 
-// The pass's acting list, sorted, into `memo.last_order`.
+// The places of `memo.followed` that may stay behind the one before them without a comparison:
+// both were side by side in the last sort, in this order, and neither changed since.
+void settle_followed(pass_memo_t& memo)
+{
+    const std::vector<std::uint32_t>& followed = memo.followed;
+    memo.settled.assign(followed.size(), 0);
+    for (std::size_t i = 1; i < followed.size(); ++i) {
+        const std::uint32_t ahead = followed[i - 1];
+        const std::uint32_t index = followed[i];
+        const member_neighbour_t& kept = memo.neighbours[index];
+        memo.settled[i] = kept.ahead == ahead && kept.settles && memo.changed[ahead] == 0 && memo.changed[index] == 0;
+    }
+}
+
+// After a sort: each member's neighbour ahead, and whether it settles behind it, worked out anew
+// where the pair is new or one of them changed.
+void note_neighbours(pass_memo_t& memo, const turn_order_t& view)
+{
+    std::uint32_t ahead = kNoMember;
+    for (const std::uint32_t index : memo.last_order) {
+        member_neighbour_t& kept = memo.neighbours[index];
+        if (kept.ahead != ahead || memo.changed[index] != 0 || (ahead != kNoMember && memo.changed[ahead] != 0)) {
+            kept.ahead = ahead;
+            kept.settles = ahead != kNoMember && view.settles_behind(ahead, index);
+        }
+        ahead = index;
+    }
+}
+
+// The pass's acting list, sorted, into `memo.last_order`. A member whose look finds what the last
+// one found keeps its filter's answer and its key, when the keys were made against the view of
+// the battle this sort has; and two such members that stood side by side are not compared again
+// where their order turns on nothing else. So a rerun after an act that changed a few units costs
+// a look at each member and comparisons around those few, and it sorts as a sort from new keys.
 void take_acting_list(npc_step_context_t& context, std::int32_t group, bool no_player_action, pass_memo_t& memo)
 {
-    take_group_members(memo, *context.system, group);
+    const bool retaken = take_group_members(memo, *context.system, group);
     group_members_t& members = memo.members;
     drop_acted_members(members, context);
     memo.acting.clear();
     turn_order_t view(*context.system, &memo.order);
     view.use_places(members.units.size());
+    // Asked every run, so that the view it compares with is always the last sort's.
+    const bool keys_hold = view.keys_hold();
+    const bool keep = keys_hold && !retaken && !is_companion_group(group);
+    memo.changed.assign(members.units.size(), 0);
     std::erase_if(members.live, [&](std::uint32_t index) {
         const group_members_t::member_t& member = members.units[index];
         // Units that acted are out before any other test: most of a long pass's reruns meet them.
-        if (members.dropped[index] || member.unit.expired())
+        // Members not taken again are the units the battle still holds: none has expired.
+        if (members.dropped[index] || (!keep && member.unit.expired()))
             return true;
         unit::unit_t& unit = *member.address;
-        if (in_group_of_its_kind(unit, group) && may_act(unit, no_player_action)) {
+        member_memo_t& kept = memo.kept[index];
+        const member_look_t look = look_at(unit, kept.controller);
+        if (keep && look.taken && look == kept.look) {
+            if (kept.acting)
+                memo.acting.push_back(index);
+            return false;
+        }
+        memo.changed[index] = 1;
+        kept.look = look;
+        kept.acting = in_group_of_its_kind(unit, group) && may_act(unit, no_player_action);
+        kept.controller = unit.ai_if_made().get();
+        if (kept.acting) {
             memo.acting.push_back(index);
             // Keyed while its fields are at hand: the sort reads the key only.
             view.key_at(&unit, index);
@@ -311,12 +412,18 @@ void take_acting_list(npc_step_context_t& context, std::int32_t group, bool no_p
         return false;
     });
     follow_last_order(memo);
-    const std::vector<std::size_t>& order =
-        is_companion_group(group) ? view.companion_order_of(memo.followed) : view.enemy_order_of(memo.followed);
+    const std::vector<std::size_t>& order = [&]() -> const std::vector<std::size_t>& {
+        if (is_companion_group(group))
+            return view.companion_order_of(memo.followed);
+        settle_followed(memo);
+        return view.enemy_order_of(memo.followed, memo.settled);
+    }();
     memo.sorted.clear();
     for (const std::size_t index : order)
         memo.sorted.push_back(memo.followed[index]);
     std::swap(memo.last_order, memo.sorted);
+    if (!is_companion_group(group))
+        note_neighbours(memo, view);
 }
 
 pass_outcome_t run_pass(pass_loop_t& loop, turn_pass_t pass)
