@@ -112,7 +112,8 @@ public:
 
 }  // namespace detail
 
-// Keeps its objects for a time of running frames.
+// Keeps its objects for a time of running frames. Its advance leaves the keeper last, so that
+// it may be entered pinned into an advancer container.
 class unsell_t final : public enable_pre_shared_from_this<unsell_t>, public detail::holder_t {
 public:
     unsell_t(const pre_shared::self_t<unsell_t>& self, double seconds)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/node_families.h"
@@ -85,6 +86,21 @@ public:
 
     // Called by a command when its work is done.
     void finish();
+
+    // While one lives, a finish of the node hands the reference that kept it running to the
+    // guard instead of dropping it on return: the node lives to the end of the guarded call
+    // (a call from a pass that took no count of it, whose node may finish itself meanwhile).
+    class call_guard_t : noncopyable {
+    public:
+        explicit call_guard_t(node_t& node) : node_(node), outer_(std::exchange(node.call_keep_, &kept_)) {}
+        // The node's slot is put back before `kept_` lets go, which may end the node.
+        ~call_guard_t() { node_.call_keep_ = outer_; }
+
+    private:
+        node_t& node_;
+        node_ptr* outer_;
+        node_ptr kept_;
+    };
     // Marks the node finished (once), takes it out of its scheduler's lists and starts its
     // followers there; with `drive` set, followers that take drive calls get one at once. With
     // `keep`, the node is kept alive to the end by the reference its running list held (handed
@@ -130,6 +146,8 @@ protected:
 private:
     friend class detail::container_t;
     detail::container_t* graph_raw_ = nullptr;
+    detail::container_t* owner_raw_ = nullptr;  // what `owner` names while it lives
+    node_ptr* call_keep_ = nullptr;  // where a finish hands the node's reference (call_guard_t)
 };
 
 // The base of nodes that take a drive call at every drive pass while they run.
