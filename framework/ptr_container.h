@@ -284,7 +284,9 @@ private:
         }
         const auto less = [](const auto& a, const auto& b) { return Key::live_less(*a.first, *b.first); };
         if (live.size() > kInsertionSorted) {
-            std::stable_sort(live.begin(), live.end(), less);
+            // Nodes added in a burst mostly share one priority: in order already, they are spared
+            // the sort and its buffer.
+            if (!std::is_sorted(live.begin(), live.end(), less)) std::stable_sort(live.begin(), live.end(), less);
             return live;
         }
         // The few entries added in a frame: a stable insertion sort, without the buffer
