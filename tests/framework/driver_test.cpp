@@ -61,6 +61,27 @@ TEST_F(driver_fixture, NodePushedOntoAnUnstartedNodeStartsWhenItFinishes)
     EXPECT_FALSE(scheduler->engine->is_empty());
 }
 
+// One follower is held in the node, more in a block: either way they start in push order, each
+// once, and the node keeps none after its finish.
+TEST_F(driver_fixture, FollowersStartInTheOrderTheyWerePushed)
+{
+    for (int count = 1; count <= 3; ++count) {
+        log.clear();
+        auto a = step("a");
+        std::vector<std::string> expected{"start a", "finish a"};
+        for (int i = 0; i < count; ++i) {
+            a->push(step(std::to_string(i)));
+            expected.push_back("start " + std::to_string(i));
+        }
+        ASSERT_EQ(a->followers.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(a->followers.back(), a->followers.at(static_cast<std::size_t>(count - 1)));
+        scheduler->push(a);
+        a->finish();
+        EXPECT_EQ(log, expected) << count << " followers";
+        EXPECT_TRUE(a->followers.empty());
+    }
+}
+
 TEST_F(driver_fixture, PushOntoAFinishedNodeStartsAtOnce)
 {
     auto a = step("a");
