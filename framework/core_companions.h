@@ -112,13 +112,12 @@ public:
 
 }  // namespace detail
 
-// Keeps its objects for a time of running frames.
-class unsell_t final : public enable_pre_shared_from_this<unsell_t>, public detail::holder_t {
+// Keeps its objects for a time of running frames. Its advance leaves the keeper last, so that
+// it may be entered pinned into an advancer container. Made with its counts in one recycled
+// block (node_pool::make_shared): a hold is made and let go with every run.
+class unsell_t final : public detail::holder_t {
 public:
-    unsell_t(const pre_shared::self_t<unsell_t>& self, double seconds)
-        : enable_pre_shared_from_this<unsell_t>(self), remaining(seconds)
-    {
-    }
+    explicit unsell_t(double seconds) : remaining(seconds) {}
     void advance(core::frame_t& frame) override;
 
     double remaining;

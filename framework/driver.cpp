@@ -74,6 +74,13 @@ bool node_t::selects(std::int64_t key, const std::vector<std::int64_t>& keys)
 
 node_t::~node_t()
 {
+    // Finished and without followers, the node has nothing left to start: only the engine's
+    // emptiness is noted again, which calls nothing that could let the engine go, so it takes
+    // no locked reference.
+    if (finished && followers.empty()) {
+        if (!owner.expired() && owner_raw_->is_empty()) owner_raw_->became_empty = true;
+        return;
+    }
     finish_impl(false);
 }
 
@@ -119,6 +126,10 @@ node_ptr node_t::collect()
 
 void node_t::finish()
 {
+    if (call_keep_ != nullptr) {
+        finish_impl(false, call_keep_);
+        return;
+    }
     node_ptr self;
     finish_impl(false, &self);
 }
@@ -166,6 +177,7 @@ void node_t::start(detail::container_t& engine, const node_ptr& self)
     if (started) return;
     started = true;
     owner = engine.weak_from_this();
+    owner_raw_ = &engine;
     engine.adopt(*this);
     if (has_on_drive_t* driven = drive_facet()) engine.drivers.enter(std::shared_ptr<has_on_drive_t>(self, driven));
     engine.enter_running(self);

@@ -9,7 +9,9 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/node_families.h"
@@ -50,6 +52,55 @@ namespace detail {
 class container_t;
 }
 
+// The followers of a node in push order. Most nodes have one: it is held in place, where a finish
+// finds it on the node's own lines, and only a second one moves them to a recycled block.
+class follower_list_t {
+public:
+    follower_list_t() = default;
+    follower_list_t(follower_list_t&& other) noexcept
+        : one_(std::move(other.one_)), more_(std::move(other.more_)), size_(std::exchange(other.size_, 0))
+    {
+        other.more_.clear();
+    }
+    follower_list_t& operator=(follower_list_t&&) = delete;
+
+    void push_back(node_ptr node)
+    {
+        if (size_ == 0) {
+            one_ = std::move(node);
+        } else {
+            if (size_ == 1) more_.push_back(std::move(one_));
+            more_.push_back(std::move(node));
+        }
+        ++size_;
+    }
+    void clear()
+    {
+        one_.reset();
+        more_.clear();
+        size_ = 0;
+    }
+
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    node_ptr* begin() { return size_ <= 1 ? &one_ : more_.data(); }
+    node_ptr* end() { return begin() + size_; }
+    const node_ptr* begin() const { return size_ <= 1 ? &one_ : more_.data(); }
+    const node_ptr* end() const { return begin() + size_; }
+    const node_ptr& front() const { return *begin(); }
+    const node_ptr& back() const { return *(end() - 1); }
+    const node_ptr& at(std::size_t index) const
+    {
+        if (index >= size_) throw std::out_of_range("follower index");
+        return begin()[index];
+    }
+
+private:
+    node_ptr one_;  // the only follower; empty once there are more
+    std::vector<node_ptr, node_pool::allocator_t<node_ptr>> more_;
+    std::size_t size_ = 0;
+};
+
 // One walk over node graphs: it stamps each node it meets with a serial of its own, so that a
 // node reached twice is visited once and each leaf is listed once. A selecting walk goes on
 // through a node met before only when it now comes on a selected path and first came on none,
@@ -85,6 +136,21 @@ public:
 
     // Called by a command when its work is done.
     void finish();
+
+    // While one lives, a finish of the node hands the reference that kept it running to the
+    // guard instead of dropping it on return: the node lives to the end of the guarded call
+    // (a call from a pass that took no count of it, whose node may finish itself meanwhile).
+    class call_guard_t : noncopyable {
+    public:
+        explicit call_guard_t(node_t& node) : node_(node), outer_(std::exchange(node.call_keep_, &kept_)) {}
+        // The node's slot is put back before `kept_` lets go, which may end the node.
+        ~call_guard_t() { node_.call_keep_ = outer_; }
+
+    private:
+        node_t& node_;
+        node_ptr* outer_;
+        node_ptr kept_;
+    };
     // Marks the node finished (once), takes it out of its scheduler's lists and starts its
     // followers there; with `drive` set, followers that take drive calls get one at once. With
     // `keep`, the node is kept alive to the end by the reference its running list held (handed
@@ -118,7 +184,7 @@ public:
     // The engine `graph` names while it lives, without the locked reference filing and
     // unfiling do not need (they call nothing that could let the engine go).
     detail::container_t* graph_engine() const { return graph.expired() ? nullptr : graph_raw_; }
-    std::vector<node_ptr, node_pool::allocator_t<node_ptr>> followers;
+    follower_list_t followers;
     bool started = false;
     bool finished = false;
     std::uint64_t walk_mark = 0;  // what the last walk that met the node stamped on it
@@ -130,6 +196,8 @@ protected:
 private:
     friend class detail::container_t;
     detail::container_t* graph_raw_ = nullptr;
+    detail::container_t* owner_raw_ = nullptr;  // what `owner` names while it lives
+    node_ptr* call_keep_ = nullptr;  // where a finish hands the node's reference (call_guard_t)
 };
 
 // The base of nodes that take a drive call at every drive pass while they run.

@@ -75,11 +75,13 @@ public:
     static constexpr bool ordered = !std::is_same_v<Key, none_key>;
     using node_type = Node;
     // key: the node the entry was added for, until the entry is emptied by a removal; sorted:
-    // the entry was in place at the last sort (the entries added since are at the back).
+    // the entry was in place at the last sort (the entries added since are at the back); pinned:
+    // the node keeps itself alive through its calls (enter_pinned).
     struct entry_t {
         Ref ref;
-        const Node* key = nullptr;
+        Node* key = nullptr;
         bool sorted = false;
+        bool pinned = false;
     };
     using entries_t = std::list<entry_t, node_pool::allocator_t<entry_t>>;
 
@@ -103,6 +105,16 @@ public:
     void enter(const std::shared_ptr<T>& node)
     {
         append(node);
+    }
+
+    // As enter, for a node that lives whenever the pass meets its entry live and whose calls
+    // touch nothing of it once something in them may have let it go (a node that ends itself
+    // does so last): the pass calls it through the entry's key without taking a count, which
+    // for a weak entry is a locked increment and a decrement per entry and pass.
+    template <class T>
+    void enter_pinned(const std::shared_ptr<T>& node)
+    {
+        if (append(node)) entries_.back().pinned = true;
     }
 
     // Empties in place every entry that refers to the object; nothing is unlinked, so a
@@ -140,17 +152,11 @@ public:
             auto it = entries_.begin();
             while (it != entries_.end()) {
                 auto next = std::next(it);
-                if (auto locked = traits::lock(it->ref)) {
-                    call(*locked);
-                } else {
-                    erase(it);
-                }
+                if (!call_live(*it, call)) erase(it);
                 it = next;
             }
         } else {
-            for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-                if (auto locked = traits::lock(it->ref)) call(*locked);
-            }
+            for (auto it = entries_.begin(); it != entries_.end(); ++it) call_live(*it, call);
         }
     }
 
@@ -240,6 +246,22 @@ protected:
     }
 
 private:
+    // Calls the entry's node when it lives; false when it does not.
+    template <class F>
+    static bool call_live(const entry_t& entry, F& call)
+    {
+        if (entry.pinned) {
+            if (traits::expired(entry.ref)) return false;
+            call(*entry.key);
+            return true;
+        }
+        if (auto locked = traits::lock(entry.ref)) {
+            call(*locked);
+            return true;
+        }
+        return false;
+    }
+
     // A live entry's key is its node, alive while the entry is: sorts compare through the keys
     // without locking a reference per comparison.
     using live_t = std::vector<std::pair<const Node*, typename entries_t::iterator>>;
@@ -262,7 +284,9 @@ private:
         }
         const auto less = [](const auto& a, const auto& b) { return Key::live_less(*a.first, *b.first); };
         if (live.size() > kInsertionSorted) {
-            std::stable_sort(live.begin(), live.end(), less);
+            // Nodes added in a burst mostly share one priority: in order already, they are spared
+            // the sort and its buffer.
+            if (!std::is_sorted(live.begin(), live.end(), less)) std::stable_sort(live.begin(), live.end(), less);
             return live;
         }
         // The few entries added in a frame: a stable insertion sort, without the buffer

@@ -31,7 +31,9 @@ void sustained_command_t::attach_to_core()
 {
     if (implement == nullptr)
         return;
-    implement->core.advancers.enter(
+    // Pinned: the running list holds the command until it finishes, and a finish inside its
+    // advance hands that reference to the advance's guard.
+    implement->core.advancers.enter_pinned(
         std::shared_ptr<advancer::node_t>(shared_from_this(), static_cast<advancer::node_t*>(this)));
     attached_pass_ = implement->pass_serial;
 }
@@ -75,7 +77,7 @@ void sustained_actor_command_t::on_finish()
     on_actor_finish(actor.get());
 }
 
-void sustained_actor_command_t::advance(core::frame_t& frame)
+void sustained_actor_command_t::advance_command(core::frame_t& frame)
 {
     if (finished || !started)
         return;

@@ -76,12 +76,21 @@ protected:
     void on_start() override;
 };
 
-// A command that runs over frames: its advance facet is entered into the core while it runs.
+// A command that runs over frames: its advance facet is entered into the core while it runs,
+// pinned: the core's pass calls it without taking a count, and the advance keeps the command to
+// its end should it finish meanwhile.
 class sustained_command_t : public command_t, public advancer::node_t {
 public:
     using command_t::command_t;
 
+    void advance(core::frame_t& frame) final
+    {
+        const call_guard_t guard(*this);
+        advance_command(frame);
+    }
+
 protected:
+    virtual void advance_command(core::frame_t& frame) = 0;
     void on_start() override { attach_to_core(); }
     void on_finish() override { detach_from_core(); }
     void attach_to_core();
@@ -101,10 +110,10 @@ public:
     {
     }
 
-    void advance(core::frame_t& frame) final;
     std::int64_t selection_key() const final { return unit; }
 
 protected:
+    void advance_command(core::frame_t& frame) final;
     void on_start() override;
     void on_finish() override;
     virtual void on_actor_start(actor_t&) {}

@@ -121,9 +121,10 @@ void run_t::on_actor_start(actor_t& actor)
 void run_t::on_actor_finish(actor_t* actor)
 {
     if (request_) {
-        auto hold = make_pre_shared<general::unsell_t>(0.1);
+        auto hold = node_pool::make_shared<general::unsell_t>(0.1);
         hold->held.push_back(std::move(request_));
-        implement->core.advancers.add(std::shared_ptr<advancer::node_t>(hold));
+        // Pinned: the keeper holds it, and its advance touches nothing of it after it leaves.
+        implement->core.advancers.enter_pinned(std::shared_ptr<advancer::node_t>(hold));
         implement->core.keeper.adopt(hold);
     }
     horizontal_move_t::on_actor_finish(actor);

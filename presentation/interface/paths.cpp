@@ -228,7 +228,7 @@ swap_t::swap_t(implement_t* implement, unit_id_t unit, bool arriving, float cx, 
     to_alpha_ = arriving ? 1.0 : 0.0;
 }
 
-void swap_t::advance(core::frame_t& frame)
+void swap_t::advance_command(core::frame_t& frame)
 {
     const step_time_t time = own_time(frame);
     if (finished || !time.runs || !watched_.expired())

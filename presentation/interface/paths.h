@@ -114,7 +114,9 @@ class swap_t final : public sustained_command_t {
 public:
     swap_t(implement_t* implement, unit_id_t unit, bool arriving, float cx, float cz, float px, float pz,
            const std::weak_ptr<const void>& watched, double duration);
-    void advance(core::frame_t& frame) override;
+
+protected:
+    void advance_command(core::frame_t& frame) override;
 
 private:
     unit_id_t unit_;

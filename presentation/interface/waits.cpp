@@ -7,7 +7,7 @@
 
 namespace rothmel::Interface {
 
-void wait_time_t::advance(core::frame_t& frame)
+void wait_time_t::advance_command(core::frame_t& frame)
 {
     const step_time_t time = own_time(frame);
     if (finished || !time.runs)
@@ -17,13 +17,13 @@ void wait_time_t::advance(core::frame_t& frame)
         finish();
 }
 
-void wait_watch_t::advance(core::frame_t& frame)
+void wait_watch_t::advance_command(core::frame_t& frame)
 {
     if (!finished && own_time(frame).runs && watched.expired())
         finish();
 }
 
-void waits_watch_t::advance(core::frame_t& frame)
+void waits_watch_t::advance_command(core::frame_t& frame)
 {
     if (finished || !own_time(frame).runs)
         return;
@@ -33,7 +33,7 @@ void waits_watch_t::advance(core::frame_t& frame)
         finish();
 }
 
-void wait_adv_t::advance(core::frame_t& frame)
+void wait_adv_t::advance_command(core::frame_t& frame)
 {
     if (!finished && own_time(frame).runs_on_top && implement->adv_requests.empty())
         finish();

@@ -13,8 +13,10 @@ namespace rothmel::Interface {
 class wait_time_t final : public sustained_command_t {
 public:
     wait_time_t(implement_t* implement, double seconds) : sustained_command_t(implement), remaining(seconds) {}
-    void advance(core::frame_t& frame) override;
     double remaining;
+
+protected:
+    void advance_command(core::frame_t& frame) override;
 };
 
 class wait_watch_t : public sustained_command_t {
@@ -23,8 +25,10 @@ public:
         : sustained_command_t(implement), watched(watched)
     {
     }
-    void advance(core::frame_t& frame) override;
     std::weak_ptr<const void> watched;
+
+protected:
+    void advance_command(core::frame_t& frame) override;
 };
 
 // A watch that every busy query counts as a command of every unit.
@@ -40,14 +44,18 @@ public:
         : sustained_command_t(implement), watched(std::move(watched))
     {
     }
-    void advance(core::frame_t& frame) override;
     std::vector<std::weak_ptr<const void>> watched;
+
+protected:
+    void advance_command(core::frame_t& frame) override;
 };
 
 class wait_adv_t final : public sustained_command_t {
 public:
     using sustained_command_t::sustained_command_t;
-    void advance(core::frame_t& frame) override;
+
+protected:
+    void advance_command(core::frame_t& frame) override;
 };
 
 std::shared_ptr<wait_time_t> make_wait_time(implement_t* implement, double seconds);

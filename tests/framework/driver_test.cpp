@@ -61,6 +61,27 @@ TEST_F(driver_fixture, NodePushedOntoAnUnstartedNodeStartsWhenItFinishes)
     EXPECT_FALSE(scheduler->engine->is_empty());
 }
 
+// One follower is held in the node, more in a block: either way they start in push order, each
+// once, and the node keeps none after its finish.
+TEST_F(driver_fixture, FollowersStartInTheOrderTheyWerePushed)
+{
+    for (int count = 1; count <= 3; ++count) {
+        log.clear();
+        auto a = step("a");
+        std::vector<std::string> expected{"start a", "finish a"};
+        for (int i = 0; i < count; ++i) {
+            a->push(step(std::to_string(i)));
+            expected.push_back("start " + std::to_string(i));
+        }
+        ASSERT_EQ(a->followers.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(a->followers.back(), a->followers.at(static_cast<std::size_t>(count - 1)));
+        scheduler->push(a);
+        a->finish();
+        EXPECT_EQ(log, expected) << count << " followers";
+        EXPECT_TRUE(a->followers.empty());
+    }
+}
+
 TEST_F(driver_fixture, PushOntoAFinishedNodeStartsAtOnce)
 {
     auto a = step("a");
@@ -326,8 +347,9 @@ TEST_F(driver_fixture, BoundCollectWalksEveryGraphOnceTwoEnginesGraphsJoin)
 }
 
 // Nodes outlive the scheduler whose graphs they were filed in: pushing behind them, finishing
-// them and starting what follows touch nothing of the engine that is gone (the sanitizers of
-// the test build report any use of it), and a node pushed afterwards is filed nowhere.
+// them, starting what follows and letting go of a node that ended there touch nothing of the
+// engine that is gone (the sanitizers of the test build report any use of it), and a node
+// pushed afterwards is filed nowhere.
 TEST_F(driver_fixture, NodesFiledInAGoneSchedulerFinishWithoutIt)
 {
     auto running = keyed(1);
@@ -335,7 +357,11 @@ TEST_F(driver_fixture, NodesFiledInAGoneSchedulerFinishWithoutIt)
     scheduler->push(running);
     running->push(queued);  // filed at the push, not started
     ASSERT_EQ(queued->filed_key, 1);
+    auto ended = keyed(2);
+    scheduler->push(ended);
+    ended->finish();
     scheduler.reset();
+    ended.reset();
     advancers.advance_all(record);  // the engine's entry expires and is dropped
 
     auto late = keyed(1);
@@ -347,4 +373,42 @@ TEST_F(driver_fixture, NodesFiledInAGoneSchedulerFinishWithoutIt)
     EXPECT_EQ(queued->filed_key, driver::node_t::kUnbound);
     EXPECT_TRUE(queued->finished);
     EXPECT_FALSE(queued->started);
+}
+
+namespace {
+
+// A node whose call finishes it and then still writes to it, as a command's advance may.
+struct self_ending_t : driver::node_t {
+    explicit self_ending_t(bool& alive_after) : alive_after(alive_after) {}
+    void guarded_call()
+    {
+        const call_guard_t guard(*this);
+        const std::weak_ptr<node_t> self = weak_from_this();
+        finish();
+        ++calls_after_finish;
+        alive_after = !self.expired();
+    }
+    bool& alive_after;
+    int calls_after_finish = 0;
+};
+
+}  // namespace
+
+// The running list holds the node alone: a finish inside a guarded call hands that reference to
+// the guard, so the node lives to the end of the call (the sanitizers report a write to it once
+// gone) and goes with the guard.
+TEST_F(driver_fixture, ANodeFinishingInAGuardedCallLivesToTheEndOfTheCall)
+{
+    bool alive_after = false;
+    auto node = std::make_shared<self_ending_t>(alive_after);
+    const std::weak_ptr<self_ending_t> watch = node;
+    scheduler->push(node);
+    self_ending_t* const raw = node.get();
+    node.reset();
+    ASSERT_FALSE(watch.expired());
+
+    raw->guarded_call();
+    EXPECT_TRUE(alive_after);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(scheduler->drive_once(1.0 / 60));
 }

@@ -77,8 +77,8 @@ TEST(PtrContainer, AnAddMergesIntoItsOwnContainerOnly)
     EXPECT_EQ(order, SortedIds(expected));
 }
 
-// Frames of adds, deaths, removals and priority changes: the merged order is the order of a
-// whole stable sort of the live nodes every frame.
+// Frames of adds (some pinned), deaths, removals and priority changes: the merged order is the
+// order of a whole stable sort of the live nodes every frame, and no gone node is called.
 TEST(PtrContainer, MergedAddsGiveTheOrderOfAWholeSort)
 {
     std::mt19937 random(7);
@@ -86,8 +86,14 @@ TEST(PtrContainer, MergedAddsGiveTheOrderOfAWholeSort)
     std::vector<std::shared_ptr<item_t>> live;  // in the order a stable sort keeps for equal ones
     int nextId = 0;
     for (int frame = 0; frame < 60; ++frame) {
-        for (int i = static_cast<int>(random() % 20); i > 0; --i)
-            live.push_back(container.add(std::make_shared<item_t>(item_t{nextId++, static_cast<int>(random() % 4)})));
+        for (int i = static_cast<int>(random() % 20); i > 0; --i) {
+            live.push_back(std::make_shared<item_t>(item_t{nextId++, static_cast<int>(random() % 4)}));
+            if (random() % 3 == 0) {
+                container.enter_pinned(live.back());
+            } else {
+                container.add(live.back());
+            }
+        }
         for (int i = static_cast<int>(random() % 4); i > 0 && !live.empty(); --i) {
             const auto victim = live.begin() + static_cast<std::ptrdiff_t>(random() % live.size());
             if (random() % 2 == 0) container.remove(victim->get());
@@ -102,4 +108,27 @@ TEST(PtrContainer, MergedAddsGiveTheOrderOfAWholeSort)
         // The sorted order is the list order the next frame's equal priorities keep.
         std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a->priority < b->priority; });
     }
+}
+
+// A pinned node is called without a count taken: once an earlier call of the same pass let it
+// go, or it was removed, the pass skips its entry instead of calling a node that is gone.
+TEST(PtrContainer, APinnedNodeLetGoInThePassIsNotCalled)
+{
+    counting_t container;
+    auto first = container.add(std::make_shared<item_t>(item_t{1, 0}));
+    auto pinned = std::make_shared<item_t>(item_t{2, 0});
+    container.enter_pinned(pinned);
+    auto removed = std::make_shared<item_t>(item_t{3, 0});
+    container.enter_pinned(removed);
+    auto last = container.add(std::make_shared<item_t>(item_t{4, 0}));
+    EXPECT_EQ(container.order(), (std::vector<int>{1, 2, 3, 4}));
+
+    container.remove(removed.get());
+    std::vector<int> called;
+    container.pass([&](item_t& item) {
+        called.push_back(item.id);
+        if (item.id == 1) pinned.reset();
+    });
+    EXPECT_EQ(called, (std::vector<int>{1, 4}));
+    EXPECT_EQ(container.entry_count(), 2u);
 }
