@@ -134,8 +134,7 @@ BENCHMARK(BM_PlainBurstTriangles)->Unit(benchmark::kMillisecond)->Iterations(20)
 // A crystal as a plain program keeps it for its burst: its mesh in memory, and where the mesh
 // and its texture coordinates stand when it breaks.
 struct plain_crystal_t {
-    std::vector<EffectMeshVertex> vertices;
-    std::vector<std::uint16_t> indices;
+    mesh_copy_t mesh;
     D3DXMATRIX world;
     D3DXMATRIX uv;
 };
@@ -162,18 +161,9 @@ std::vector<plain_crystal_t> PlainCrystals(const std::vector<CEffectModel*>& cry
 {
     std::vector<plain_crystal_t> plain;
     for (const CEffectModel* crystal : crystals) {
-        const MeshBuffers& buffers = *crystal->Model.buffers;
-        plain_crystal_t copy{{}, {}, crystal->GetWorldMatrix(), crystal->GetTextureMatrix()};
-        void* vertices = nullptr;
-        void* indices = nullptr;
-        buffers.vertexBuffer->Lock(0, 0, &vertices, 0);
-        buffers.indexBuffer->Lock(0, 0, &indices, 0);
-        const auto* v = static_cast<const EffectMeshVertex*>(vertices);
-        const auto* i = static_cast<const std::uint16_t*>(indices);
-        copy.vertices.assign(v, v + buffers.vertexCount);
-        copy.indices.assign(i, i + buffers.indexCount);
-        buffers.indexBuffer->Unlock();
-        buffers.vertexBuffer->Unlock();
+        plain_crystal_t copy{{}, crystal->GetWorldMatrix(), crystal->GetTextureMatrix()};
+        if (crystal->Model.buffers == nullptr || !ReadMesh(*crystal->Model.buffers, copy.mesh) || copy.mesh.vertices.empty())
+            continue;
         plain.push_back(std::move(copy));
     }
     return plain;
@@ -184,12 +174,12 @@ std::vector<plain_crystal_t> PlainCrystals(const std::vector<CEffectModel*>& cry
 void BreakPlainCrystal(const plain_crystal_t& crystal, std::vector<plain_fragment_t>& fragments,
                        std::vector<D3DXVECTOR3>& positions, std::vector<D3DXVECTOR2>& uvs)
 {
-    const std::size_t count = crystal.vertices.size();
+    const std::size_t count = crystal.mesh.vertices.size();
     positions.resize(count);
     uvs.resize(count);
     D3DXVECTOR3 centre(0.0f, 0.0f, 0.0f);
     for (std::size_t n = 0; n < count; ++n) {
-        const EffectMeshVertex& v = crystal.vertices[n];
+        const EffectMeshVertex& v = crystal.mesh.vertices[n];
         const D3DXVECTOR3 at(v.x, v.y, v.z);
         const D3DXVECTOR2 uv(v.u, v.v);
         D3DXVec3TransformCoord(&positions[n], &at, &crystal.world);
@@ -197,8 +187,8 @@ void BreakPlainCrystal(const plain_crystal_t& crystal, std::vector<plain_fragmen
         centre += positions[n];
     }
     centre = centre / static_cast<float>(count);
-    for (std::size_t t = 0; t + 2 < crystal.indices.size(); t += 3) {
-        const std::uint16_t* corner = &crystal.indices[t];
+    for (std::size_t t = 0; t + 2 < crystal.mesh.indices.size(); t += 3) {
+        const std::uint16_t* corner = &crystal.mesh.indices[t];
         if (corner[0] >= count || corner[1] >= count || corner[2] >= count) continue;
         plain_fragment_t f{};
         f.middle = (positions[corner[0]] + positions[corner[1]] + positions[corner[2]]) * 0.33333334f;
@@ -210,7 +200,7 @@ void BreakPlainCrystal(const plain_crystal_t& crystal, std::vector<plain_fragmen
             f.corners[c] = positions[corner[c]] - f.middle;
             f.cornerUV[c][0] = uvs[corner[c]].x;
             f.cornerUV[c][1] = uvs[corner[c]].y;
-            f.cornerColors[c] = crystal.vertices[corner[c]].colour;
+            f.cornerColors[c] = crystal.mesh.vertices[corner[c]].colour;
         }
         D3DXVECTOR3 outward = f.middle - centre;
         if (D3DXVec3LengthSq(&outward) > 0.0f) D3DXVec3Normalize(&outward, &outward);

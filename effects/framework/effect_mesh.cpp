@@ -205,14 +205,6 @@ bool C3DModel::Draw() const
     return buffers->Draw(buffers->indexCount / 3);
 }
 
-namespace {
-
-// The mesh's vertices and indices as they stand, read under one lock of each buffer.
-struct mesh_copy_t {
-    std::vector<EffectMeshVertex> vertices;
-    std::vector<std::uint16_t> indices;
-};
-
 bool ReadMesh(const MeshBuffers& buffers, mesh_copy_t& out)
 {
     if (buffers.vertexBuffer == nullptr || buffers.indexBuffer == nullptr) return false;
@@ -230,8 +222,6 @@ bool ReadMesh(const MeshBuffers& buffers, mesh_copy_t& out)
     buffers.vertexBuffer->Unlock();
     return indexed;
 }
-
-}  // namespace
 
 void C3DModel::Shatter(std::u16string_view texture, std::int32_t renderType, const D3DXMATRIX* positionTransform,
                        const D3DXMATRIX* textureTransform, double lifetimeFactor, float speed) const

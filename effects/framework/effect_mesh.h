@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "effects/framework/billboard.h"
 #include "effects/framework/effect_task.h"
@@ -38,6 +39,14 @@ public:
     IDirect3DIndexBuffer9* indexBuffer = nullptr;
     std::uint32_t indexCount = 0;
 };
+
+// A mesh's vertices and indices as they stand, read under one lock of each buffer.
+struct mesh_copy_t {
+    std::vector<EffectMeshVertex> vertices;
+    std::vector<std::uint16_t> indices;
+};
+// False, with nothing read, when a buffer is missing or does not lock.
+bool ReadMesh(const MeshBuffers& buffers, mesh_copy_t& out);
 
 class C3DModel {
 public:
