@@ -9,7 +9,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -89,11 +88,6 @@ public:
     const node_ptr* end() const { return begin() + size_; }
     const node_ptr& front() const { return *begin(); }
     const node_ptr& back() const { return *(end() - 1); }
-    const node_ptr& at(std::size_t index) const
-    {
-        if (index >= size_) throw std::out_of_range("follower index");
-        return begin()[index];
-    }
 
 private:
     node_ptr one_;  // the only follower; empty once there are more

@@ -74,7 +74,7 @@ TEST_F(driver_fixture, FollowersStartInTheOrderTheyWerePushed)
             expected.push_back("start " + std::to_string(i));
         }
         ASSERT_EQ(a->followers.size(), static_cast<std::size_t>(count));
-        EXPECT_EQ(a->followers.back(), a->followers.at(static_cast<std::size_t>(count - 1)));
+        EXPECT_EQ(a->followers.back(), a->followers.begin()[count - 1]);
         scheduler->push(a);
         a->finish();
         EXPECT_EQ(log, expected) << count << " followers";

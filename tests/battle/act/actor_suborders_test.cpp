@@ -125,7 +125,8 @@ TEST_F(ActorSuborders, SeveralActorsGoBehindTheRelease)
     erase_actors_t order({kUnit, 2}, std::move(held), false, 2);
     order.body(*facade_, *timelines_, clock_);
     EXPECT_EQ(order.held, nullptr);
-    const driver::node_ptr release = timelines_->free.at(0.4)->followers.at(0);
+    ASSERT_FALSE(timelines_->free.at(0.4)->followers.empty());
+    const driver::node_ptr release = timelines_->free.at(0.4)->followers.front();
     EXPECT_EQ(release->followers.size(), 2u);
     start_tracks();
     frames(10, 0.1);
