@@ -464,10 +464,13 @@ bool turn_order_t::settles_behind(std::uint32_t ahead, std::uint32_t place) cons
 
 bool turn_order_t::keys_hold()
 {
-    keyed_view_t view{player_.get(), player_position_, battle_.floor(), living_chain()};
-    const bool hold = memo_->keyed_view == view;
+    // Compared in place: a view made only to be compared would copy the chain at every rerun.
+    const auto& chain = living_chain();
+    std::optional<keyed_view_t>& kept = memo_->keyed_view;
+    const bool hold = kept && kept->player == player_.get() && kept->player_position == player_position_ &&
+                      kept->floor == battle_.floor() && kept->living_chain == chain;
     if (!hold)
-        memo_->keyed_view = std::move(view);
+        kept = keyed_view_t{player_.get(), player_position_, battle_.floor(), chain};
     return hold;
 }
 

@@ -89,8 +89,6 @@ struct keyed_view_t {
     stratum::horizontal_t player_position{};
     const stratum::floor_t* floor = nullptr;
     std::vector<std::pair<const unit::unit_t*, stratum::horizontal_t>> living_chain;
-
-    bool operator==(const keyed_view_t&) const = default;
 };
 
 // What the sorts of one pass's reruns hand on, by the units' places (the caller's, or the list's
