@@ -184,6 +184,11 @@ RuleKind BeginRule(IDirect3DDevice9Ex* device, SceneEntry& entry, std::uint32_t 
     CLayer* layer = entry.layer;
     if (layer != nullptr && layer->mosaic > 1 && layer->texture == nullptr)
         MakeMosaicTexture(layer);
+    // At full alpha the soft rule's edge lies below every rule level, so each pixel shows whole:
+    // the picture's own draw is the same picture without the effect's pass. A rule stays on its
+    // entry once it has shown, and that pass is most of a still scene's frame.
+    if (alpha == 255 && entry.model == nullptr && ShaderReady(entry))
+        return RuleKind::None;
     if (layer != nullptr && layer->ruleUvState >= 1)
         SetUpRuleCoordinates(layer, entry.ruleTexture);
     const std::uint32_t ruleSet = layer != nullptr && layer->ruleUvState != 0 ? 1 : 0;

@@ -3,6 +3,7 @@
 // rule picture's alpha levels; sprites placed by the script and link sprites.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -161,6 +162,41 @@ TEST_F(SceneOnDisplay, TheSoftTransitionEffectFadesAnEdgeAlongTheRule)
     const D3DCOLOR edge = At(pixels, 34, 10);
     EXPECT_GT(edge & 0xFF, 0x10u);
     EXPECT_LT(edge & 0xFF, 0xF0u) << "the edge fades";
+}
+
+// Once the soft transition has reached full alpha the layer is drawn without the effect: the
+// picture must be the one the effect drew a step before, texel for texel, half-transparent ones
+// included.
+TEST_F(SceneOnDisplay, TheSoftTransitionAtFullAlphaDrawsThePictureItsLastStepDrew)
+{
+    std::filesystem::copy_file(std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo/files/shader/transition.fx",
+                               root_ / "shader" / "transition.fx");
+    std::vector<std::uint32_t> checker(64 * 64);
+    for (std::uint32_t i = 0; i < checker.size(); ++i)
+        checker[i] = (i % 64 + i / 64) % 2 == 0 ? 0xFFFF2000u : 0x8020A0FFu;
+    WritePicture("bmp/checker.png", checker, 64, 64);
+    ASSERT_EQ(CreateImageLayer(u"checker", 0, u"C", 1, 1.0f, 1.0f, false), D3D_OK);
+    CLayer* layer = FindLayer(u"C");
+    ScriptTransition(u"C", u"ramp", 0.0);
+    SceneEntry& entry = SceneList().front();
+    ASSERT_EQ(D3D_CreateShader(&entry.shader, CreateFileName(12, u"transition").c_str()), D3D_OK);
+    entry.technique = entry.shader->effect->GetTechniqueByName("universal");
+    ASSERT_NE(entry.technique, nullptr);
+    entry.smooth = 0.25f;
+    layer->colour = 0xFEFFFFFFu;  // every rule level of the ramp is past the edge already
+    layer->flags |= kPlaneRefaded;
+    const std::vector<D3DCOLOR> lastStep = Draw();
+    layer->colour = 0xFFFFFFFFu;
+    layer->flags |= kPlaneRefaded;
+    const std::vector<D3DCOLOR> shown = Draw();
+    for (std::uint32_t y = 0; y < 64; ++y)
+        for (std::uint32_t x = 0; x < 64; ++x)
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int before = static_cast<int>(At(lastStep, x, y) >> shift & 0xFF);
+                const int after = static_cast<int>(At(shown, x, y) >> shift & 0xFF);
+                ASSERT_LE(std::abs(before - after), 1) << "at " << x << ", " << y;
+            }
+    EXPECT_NE(At(shown, 0, 0), At(shown, 1, 0)) << "the checker shows";
 }
 
 // A sprite the script places with an animation and a sprite that a link idles are both drawn.
