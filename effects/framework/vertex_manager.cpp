@@ -190,6 +190,11 @@ inline CVertexMgr::batch_key_t CVertexMgr::KeyOfSlot(const CBillboard& particle,
     return {particle.Texture, particle.DepthTest, formats_[slot].fvf, formats_[slot].stride};
 }
 
+inline bool CVertexMgr::DrawnWith(const batch_key_t& key, const CBillboard& particle, std::size_t slot) const
+{
+    return key.texture == particle.Texture && key.depth == particle.DepthTest && key.fvf == formats_[slot].fvf;
+}
+
 inline bool CVertexMgr::DrawsNow(std::size_t slot)
 {
     CBillboard* p = particles_[slot];
@@ -241,9 +246,8 @@ void CVertexMgr::DrawInOrder()
         PrefetchForDraw(particles_, i);
         if (!DrawsNow(i)) continue;
         const CBillboard& p = *particles_[i];
-        const batch_key_t key = KeyOfSlot(p, i);
-        if (!batchStarted || !(key == batchKey_) || BatchFull()) {
-            StartBatch(key);
+        if (!batchStarted || !DrawnWith(batchKey_, p, i) || BatchFull()) {
+            StartBatch(KeyOfSlot(p, i));
             batchStarted = true;
         }
         AddToBatch(p, i);
@@ -259,7 +263,7 @@ void CVertexMgr::DrawByKey()
     for (std::size_t i = 0; i < particles_.size(); ++i) {
         PrefetchForDraw(particles_, i);
         if (!DrawsNow(i)) continue;
-        run = RunOf(KeyOfSlot(*particles_[i], i), run);
+        run = RunOf(*particles_[i], i, run);
         runs_[run].slots.push_back(static_cast<std::uint32_t>(i));
     }
     for (const key_run_t& r : runs_) {
@@ -274,19 +278,19 @@ void CVertexMgr::DrawByKey()
     }
 }
 
-std::size_t CVertexMgr::RunOf(const batch_key_t& key, std::size_t hint)
+std::size_t CVertexMgr::RunOf(const CBillboard& particle, std::size_t slot, std::size_t hint)
 {
     // Neighbours mostly share a key: the run of the one before is tried first.
-    if (hint < runs_.size() && !runs_[hint].slots.empty() && runs_[hint].key == key) return hint;
+    if (hint < runs_.size() && !runs_[hint].slots.empty() && DrawnWith(runs_[hint].key, particle, slot)) return hint;
     std::size_t free = runs_.size();
     for (std::size_t r = 0; r < runs_.size(); ++r) {
         if (runs_[r].slots.empty())
             free = std::min(free, r);
-        else if (runs_[r].key == key)
+        else if (DrawnWith(runs_[r].key, particle, slot))
             return r;
     }
     if (free == runs_.size()) runs_.emplace_back();
-    runs_[free].key = key;
+    runs_[free].key = KeyOfSlot(particle, slot);
     return free;
 }
 

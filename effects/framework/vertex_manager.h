@@ -37,10 +37,6 @@ private:
         bool depth = true;
         std::uint32_t fvf = 0;
         std::uint32_t stride = 0;
-        bool operator==(const batch_key_t& other) const
-        {
-            return texture == other.texture && depth == other.depth && fvf == other.fvf;
-        }
     };
     // The slots of the particles drawn with one key, in their order, for a draw whose order is free.
     struct key_run_t {
@@ -48,13 +44,16 @@ private:
         std::vector<std::uint32_t> slots;
     };
     batch_key_t KeyOfSlot(const CBillboard& particle, std::size_t slot) const;
+    // Compared field by field, as a key put together for every particle would be read back
+    // whole from where it was just written bit by bit.
+    bool DrawnWith(const batch_key_t& key, const CBillboard& particle, std::size_t slot) const;
     // Whether the particle of a slot draws this frame: it has started (an unstarted one is
     // started here, and retired if that ends it) and meets the draw mask.
     bool DrawsNow(std::size_t slot);
     void DrawInOrder();
     void DrawByKey();
-    // The run of a key among this draw's runs (made when none is), trying HINT first.
-    std::size_t RunOf(const batch_key_t& key, std::size_t hint);
+    // The run of a particle's key among this draw's runs (made when none is), trying HINT first.
+    std::size_t RunOf(const CBillboard& particle, std::size_t slot, std::size_t hint);
     // Adds a particle's vertices to the batch, which has room for them.
     void AddToBatch(const CBillboard& particle, std::size_t slot);
     // Draws and empties the batch.
