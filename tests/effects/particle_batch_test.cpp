@@ -168,15 +168,19 @@ TEST_F(particle_batch_test, an_order_free_blend_groups_the_particles_by_kind_int
     ASSERT_EQ(D3D_CreateTexture(&texture, 4, 4, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), D3D_OK);
     struct grouping_case_t {
         std::vector<particle_kind_t> kinds;  // the particles take them in turn
-        std::size_t draws;                   // 0: fewer than in order, more than the kinds
+        std::size_t orderedDraws;
+        std::size_t groupedDraws;
     };
-    // The first: its first kind twice in a turn of five, 1280 vertices, more than a batch holds.
-    // The second: more kinds than the draw gathers at once.
+    // The first has its first kind twice in a turn of five: 1280 vertices, more than a batch
+    // holds. The second has six kinds, each of them next to another.
     const grouping_case_t cases[] = {
-        {{{false, true, false}, {false, true, false}, {false, false, false}, {false, true, true}, {true, true, false}}, 5},
+        {{{false, true, false}, {false, true, false}, {false, false, false}, {false, true, true}, {true, true, false}},
+         640,
+         5},
         {{{false, true, false}, {false, false, false}, {false, true, true}, {true, true, false}, {true, false, false},
           {false, false, true}},
-         0},
+         800,
+         6},
     };
     for (const grouping_case_t& c : cases) {
         ::ClearTasks();
@@ -202,13 +206,8 @@ TEST_F(particle_batch_test, an_order_free_blend_groups_the_particles_by_kind_int
         SetBlend(device(), kAdditive);
         ::DrawEffectLayer(kPlainType, kAllBits);
         const std::vector<drawn_quad_t> grouped = DrawnQuads(log());
-        EXPECT_EQ(orderedDraws, 800u) << c.kinds.size() << " kinds";
-        if (c.draws != 0) {
-            EXPECT_EQ(log().draws.size(), c.draws);
-        } else {
-            EXPECT_GT(log().draws.size(), c.kinds.size());
-            EXPECT_LT(log().draws.size(), orderedDraws / 10);
-        }
+        EXPECT_EQ(orderedDraws, c.orderedDraws) << c.kinds.size() << " kinds";
+        EXPECT_EQ(log().draws.size(), c.groupedDraws) << c.kinds.size() << " kinds";
         // The same quads with the same vertices, textures, depth tests and formats; within a kind
         // in the same order.
         const auto byKind = [](std::vector<drawn_quad_t> quads) {
