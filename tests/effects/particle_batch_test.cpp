@@ -73,10 +73,10 @@ TEST_F(particle_batch_test, each_batch_draws_with_its_own_texture_and_depth_test
 
 struct blend_case_t {
     const char* name;
+    bool orderFree;
     std::uint32_t op, source, destination;
     std::uint32_t zWrite = 0, stencil = 0, separateAlpha = 0;
     std::uint32_t alphaOp = D3DBLENDOP_ADD, alphaSource = D3DBLEND_ONE, alphaDestination = D3DBLEND_ONE;
-    bool orderFree;
 };
 
 void SetBlend(IDirect3DDevice9* device, const blend_case_t& c)
@@ -93,41 +93,30 @@ void SetBlend(IDirect3DDevice9* device, const blend_case_t& c)
     device->SetRenderState(D3DRS_DESTBLENDALPHA, c.alphaDestination);
 }
 
-const blend_case_t kAdditive{"additive", D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 0, 0,
-                             D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE, true};
-const blend_case_t kAlphaOver{"alpha over", D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0, 0, 0,
-                              D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE, false};
+const blend_case_t kAdditive{"additive", true, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE};
+const blend_case_t kAlphaOver{"alpha over", false, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
 
 TEST_F(particle_batch_test, only_a_blend_that_adds_or_takes_an_amount_of_the_source_without_depth_writes_frees_the_order)
 {
+    constexpr auto add = D3DBLENDOP_ADD;
     const blend_case_t cases[] = {
         kAdditive,
         kAlphaOver,
-        {"taken away", D3DBLENDOP_REVSUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 0, 0, D3DBLENDOP_ADD, D3DBLEND_ONE,
-         D3DBLEND_ONE, true},
-        {"constant factor", D3DBLENDOP_ADD, D3DBLEND_BLENDFACTOR, D3DBLEND_ONE, 0, 0, 0, D3DBLENDOP_ADD, D3DBLEND_ONE,
-         D3DBLEND_ONE, true},
-        {"source minus destination", D3DBLENDOP_SUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 0, 0, D3DBLENDOP_ADD,
-         D3DBLEND_ONE, D3DBLEND_ONE, false},
-        {"minimum", D3DBLENDOP_MIN, D3DBLEND_ONE, D3DBLEND_ONE, 0, 0, 0, D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE,
-         false},
-        {"multiplied", D3DBLENDOP_ADD, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, 0, 0, 0, D3DBLENDOP_ADD, D3DBLEND_ONE,
-         D3DBLEND_ONE, false},
-        {"source factor of the destination", D3DBLENDOP_ADD, D3DBLEND_DESTALPHA, D3DBLEND_ONE, 0, 0, 0,
-         D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE, false},
-        {"saturated source alpha", D3DBLENDOP_ADD, D3DBLEND_SRCALPHASAT, D3DBLEND_ONE, 0, 0, 0, D3DBLENDOP_ADD,
-         D3DBLEND_ONE, D3DBLEND_ONE, false},
-        {"depth writes", D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 1, 0, 0, D3DBLENDOP_ADD, D3DBLEND_ONE,
-         D3DBLEND_ONE, false},
-        {"stencil", D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 1, 0, D3DBLENDOP_ADD, D3DBLEND_ONE,
-         D3DBLEND_ONE, false},
-        {"alpha of its own, added", D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 0, 1, D3DBLENDOP_ADD,
-         D3DBLEND_ONE, D3DBLEND_ONE, true},
-        {"alpha of its own, replaced", D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 0, 1, D3DBLENDOP_ADD,
-         D3DBLEND_ONE, D3DBLEND_ZERO, false},
+        {"taken away", true, D3DBLENDOP_REVSUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+        {"constant factor", true, add, D3DBLEND_BLENDFACTOR, D3DBLEND_ONE},
+        {"source minus destination", false, D3DBLENDOP_SUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+        {"minimum", false, D3DBLENDOP_MIN, D3DBLEND_ONE, D3DBLEND_ONE},
+        {"multiplied", false, add, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR},
+        {"source factor of the destination", false, add, D3DBLEND_DESTALPHA, D3DBLEND_ONE},
+        {"saturated source alpha", false, add, D3DBLEND_SRCALPHASAT, D3DBLEND_ONE},
+        {"depth writes", false, add, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 1},
+        {"stencil", false, add, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 1},
+        {"alpha of its own, added", true, add, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 0, 1},
+        {"alpha of its own, replaced", false, add, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 0, 1, add, D3DBLEND_ONE,
+         D3DBLEND_ZERO},
         // An alpha equation of its own that is off leaves the colour's in charge.
-        {"alpha of its own, off", D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 0, 0, D3DBLENDOP_ADD,
-         D3DBLEND_ONE, D3DBLEND_ZERO, true},
+        {"alpha of its own, off", true, add, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 0, 0, add, D3DBLEND_ONE,
+         D3DBLEND_ZERO},
     };
     for (const blend_case_t& c : cases) {
         SetBlend(device(), c);
