@@ -2,7 +2,8 @@
 // drawn on the recording device (BM_CatalogueNumbers), against as many plain textured billboards
 // as those numbers keep alive on average, each running the channels of one of the numbers' live
 // particles (their animators, easings and values, taken halfway through the run), updated and
-// drawn for as many frames (BM_CataloguePlainQuads). Both report "ns_per_particle_frame", the
+// drawn for as many frames (BM_CataloguePlainQuads). The layer of most of the particles is drawn
+// with the blend the battle gives it. Both report "ns_per_particle_frame", the
 // cost of a frame divided by its live particles. The aim is at most 3 times the plain figure:
 // the entries and their effects' timelines should cost little beside the particles they make.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "effect_bench_device.h"
 #include "effects/catalogue/play_effect.h"
 #include "effects/framework/vertex_manager.h"
+#include "graphics/device/state_guards.h"
 
 namespace {
 
@@ -35,11 +37,31 @@ std::size_t CatalogueBenchLive()
     return live;
 }
 
+// The layer most of the numbers' particles are on, drawn as the battle's field pass draws it:
+// added over the scene (source alpha, one), with no depth writes. The other layers are drawn
+// with the device's first states.
+constexpr std::int32_t kAddedLayer = 5;
+
+void DrawAddedLayer()
+{
+    using rothmel::device_state::render_state_guard_t;
+    render_state_guard_t blend(D3DRS_ALPHABLENDENABLE, 1);
+    render_state_guard_t source(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    render_state_guard_t destination(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    render_state_guard_t depthWrites(D3DRS_ZWRITEENABLE, 0);
+    DrawEffectLayer(kAddedLayer, 0xFFFFFFFFu);
+}
+
 void DrawCatalogueBenchFrame(effect_bench_device_t& device)
 {
     device.setup.log->Clear();
     UpdateEffects(kCatalogueBenchFrame);
-    for (std::int32_t layer = 0; layer < kEffectLayerCount; ++layer) DrawEffectLayer(layer, 0xFFFFFFFFu);
+    for (std::int32_t layer = 0; layer < kEffectLayerCount; ++layer) {
+        if (layer == kAddedLayer)
+            DrawAddedLayer();
+        else
+            DrawEffectLayer(layer, 0xFFFFFFFFu);
+    }
 }
 
 // The effects a number hands back are kept by the benchmark, as a puppet keeps them.

@@ -1,11 +1,13 @@
 #include "effects/framework/vertex_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <typeinfo>
 
 #include "base/debug_log.h"
 #include "framework/scene_links.h"
+#include "effects/framework/blend_order.h"
 #include "effects/framework/effect_resources.h"
 #include "effects/framework/particle_kinds.h"
 #include "graphics/device/d3d_application.h"
@@ -43,6 +45,8 @@ batch_t& Batch()
     return batch;
 }
 
+bool BatchFull() { return Batch().count + 4 > kBatchVertexLimit; }
+
 bool MeetsDrawMask(const CBillboard& p) { return (p.DrawMask & EffectDrawMask) != 0; }
 
 // How far ahead a pass over the particles asks for the memory of the one it will reach: the
@@ -54,29 +58,36 @@ constexpr std::size_t kPrefetchAhead = 4;
 constexpr std::size_t kDrawnBytes = 128;
 constexpr std::size_t kKindBytes = 128;
 
-void Prefetch(const char* from, std::size_t bytes)
+// Asks for the cache lines of BYTES from an address. The helpers that prefetch are inlined by
+// force: the compiler takes a function that does nothing but prefetch for one without effect,
+// and drops its calls.
+[[gnu::always_inline]] inline void Prefetch(const char* from, std::size_t bytes)
 {
     for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(from + at);
 }
 
 // The particle a pass reaches in a few steps, or null.
-const char* Ahead(const std::vector<CBillboard*>& particles, std::size_t i)
+[[gnu::always_inline]] inline const char* Ahead(const std::vector<CBillboard*>& particles, std::size_t i)
 {
     return i + kPrefetchAhead < particles.size() ? reinterpret_cast<const char*>(particles[i + kPrefetchAhead]) : nullptr;
 }
 
 // An update reads all of a particle: the channels lie behind what a draw reads.
-void PrefetchForUpdate(const std::vector<CBillboard*>& particles, std::size_t i)
+[[gnu::always_inline]] inline void PrefetchForUpdate(const std::vector<CBillboard*>& particles, std::size_t i)
 {
     if (const char* ahead = Ahead(particles, i)) Prefetch(ahead, sizeof(CBillboard) + kKindBytes);
 }
 
-void PrefetchForDraw(const std::vector<CBillboard*>& particles, std::size_t i)
+[[gnu::always_inline]] inline void PrefetchDrawn(const CBillboard* particle)
 {
-    if (const char* ahead = Ahead(particles, i)) {
-        Prefetch(ahead, kDrawnBytes);
-        Prefetch(ahead + sizeof(CBillboard), kKindBytes);
-    }
+    const char* at = reinterpret_cast<const char*>(particle);
+    Prefetch(at, kDrawnBytes);
+    Prefetch(at + sizeof(CBillboard), kKindBytes);
+}
+
+[[gnu::always_inline]] inline void PrefetchForDraw(const std::vector<CBillboard*>& particles, std::size_t i)
+{
+    if (const char* ahead = Ahead(particles, i)) PrefetchDrawn(reinterpret_cast<const CBillboard*>(ahead));
 }
 
 }  // namespace
@@ -174,18 +185,38 @@ bool CVertexMgr::Update(double dt)
     return LiveCount() != 0;
 }
 
-inline void CVertexMgr::StartBatch(const CBillboard& particle, std::size_t slot)
+inline CVertexMgr::batch_key_t CVertexMgr::KeyOfSlot(const CBillboard& particle, std::size_t slot) const
 {
-    batchTexture_ = particle.Texture;
-    batchDepth_ = particle.DepthTest;
-    batchFvf_ = formats_[slot].fvf;
-    batchStride_ = formats_[slot].stride;
+    return {particle.Texture, particle.DepthTest, formats_[slot].fvf, formats_[slot].stride};
 }
 
-inline bool CVertexMgr::FitsBatch(const CBillboard& particle, std::size_t slot) const
+inline bool CVertexMgr::DrawnWith(const batch_key_t& key, const CBillboard& particle, std::size_t slot) const
 {
-    return particle.Texture == batchTexture_ && particle.DepthTest == batchDepth_ && formats_[slot].fvf == batchFvf_ &&
-           Batch().count + 4 <= kBatchVertexLimit;
+    return key.texture == particle.Texture && key.depth == particle.DepthTest && key.fvf == formats_[slot].fvf;
+}
+
+inline bool CVertexMgr::DrawsNow(std::size_t slot)
+{
+    CBillboard* p = particles_[slot];
+    if (p == nullptr || p->Elapsed < 0.0 || !MeetsDrawMask(*p)) return false;
+    if (!p->Started() && !p->Update(0.0)) {
+        Retire(slot);
+        return false;
+    }
+    return true;
+}
+
+inline void CVertexMgr::StartBatch(const batch_key_t& key)
+{
+    if (Batch().count != 0) Flush();
+    batchKey_ = key;
+}
+
+inline void CVertexMgr::AddToBatch(const CBillboard& particle, std::size_t slot)
+{
+    batch_t& batch = Batch();
+    batch.count += static_cast<std::uint32_t>(BuildSlotVertices(
+        particle, formats_[slot].kind, batch.vertices.data() + static_cast<std::size_t>(batch.count) * batchKey_.stride));
 }
 
 bool CVertexMgr::Draw()
@@ -199,28 +230,68 @@ bool CVertexMgr::Draw()
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     SetWorldTransform(identity);
-    batch_t& batch = Batch();
-    batch.count = 0;
+    Batch().count = 0;
     bound_ = false;
+    if (BlendIgnoresDrawOrder(D3D_Device()))
+        DrawByKey();
+    else
+        DrawInOrder();
+    return LiveCount() != 0;
+}
+
+void CVertexMgr::DrawInOrder()
+{
     bool batchStarted = false;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
         PrefetchForDraw(particles_, i);
-        CBillboard* p = particles_[i];
-        if (p == nullptr || p->Elapsed < 0.0 || !MeetsDrawMask(*p)) continue;
-        if (!p->Started() && !p->Update(0.0)) {
-            Retire(i);
-            continue;
-        }
-        if (!batchStarted || !FitsBatch(*p, i)) {
-            if (batch.count != 0) Flush();
-            StartBatch(*p, i);
+        if (!DrawsNow(i)) continue;
+        const CBillboard& p = *particles_[i];
+        if (!batchStarted || !DrawnWith(batchKey_, p, i) || BatchFull()) {
+            StartBatch(KeyOfSlot(p, i));
             batchStarted = true;
         }
-        batch.count += static_cast<std::uint32_t>(BuildSlotVertices(
-            *p, formats_[i].kind, batch.vertices.data() + static_cast<std::size_t>(batch.count) * batchStride_));
+        AddToBatch(p, i);
     }
-    if (batch.count != 0) Flush();
-    return LiveCount() != 0;
+    if (Batch().count != 0) Flush();
+}
+
+// The particles are gathered by key first, then each key's are drawn in as few batches as hold them.
+void CVertexMgr::DrawByKey()
+{
+    for (key_run_t& run : runs_) run.slots.clear();
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        PrefetchForDraw(particles_, i);
+        if (!DrawsNow(i)) continue;
+        run = RunOf(*particles_[i], i, run);
+        runs_[run].slots.push_back(static_cast<std::uint32_t>(i));
+    }
+    for (const key_run_t& r : runs_) {
+        if (r.slots.empty()) continue;
+        StartBatch(r.key);
+        for (std::size_t j = 0; j < r.slots.size(); ++j) {
+            if (j + kPrefetchAhead < r.slots.size()) PrefetchDrawn(particles_[r.slots[j + kPrefetchAhead]]);
+            if (BatchFull()) Flush();
+            AddToBatch(*particles_[r.slots[j]], r.slots[j]);
+        }
+        Flush();
+    }
+}
+
+std::size_t CVertexMgr::RunOf(const CBillboard& particle, std::size_t slot, std::size_t hint)
+{
+    // Neighbours mostly share a key: the run of the one before is tried first.
+    if (hint < runs_.size() && !runs_[hint].slots.empty() && DrawnWith(runs_[hint].key, particle, slot)) return hint;
+    std::size_t free = runs_.size();
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        if (runs_[r].slots.empty())
+            free = std::min(free, r);
+        else if (DrawnWith(runs_[r].key, particle, slot))
+            return r;
+    }
+    if (free == runs_.size()) runs_.emplace_back();
+    runs_[free].key = KeyOfSlot(particle, slot);
+    return free;
 }
 
 void CVertexMgr::Flush()
@@ -228,15 +299,16 @@ void CVertexMgr::Flush()
     batch_t& batch = Batch();
     IDirect3DDevice9* device = D3D_Device();
     if (device != nullptr && batch.count != 0) {
-        if (!bound_ || boundFvf_ != batchFvf_) device->SetFVF(batchFvf_);
-        if (!bound_ || boundTexture_ != batchTexture_) BindEffectTexture(batchTexture_);
-        if (!bound_ || boundDepth_ != batchDepth_) device->SetRenderState(D3DRS_ZENABLE, batchDepth_ ? 1u : 0u);
+        const batch_key_t& key = batchKey_;
+        if (!bound_ || boundFvf_ != key.fvf) device->SetFVF(key.fvf);
+        if (!bound_ || boundTexture_ != key.texture) BindEffectTexture(key.texture);
+        if (!bound_ || boundDepth_ != key.depth) device->SetRenderState(D3DRS_ZENABLE, key.depth ? 1u : 0u);
         bound_ = true;
-        boundFvf_ = batchFvf_;
-        boundTexture_ = batchTexture_;
-        boundDepth_ = batchDepth_;
+        boundFvf_ = key.fvf;
+        boundTexture_ = key.texture;
+        boundDepth_ = key.depth;
         device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, batch.count, batch.count / 2, QuadIndices().data(),
-                                       D3DFMT_INDEX16, batch.vertices.data(), batchStride_);
+                                       D3DFMT_INDEX16, batch.vertices.data(), key.stride);
     }
     batch.count = 0;
 }

@@ -1,6 +1,8 @@
 // Vertex managers: one effect task per render type (0..15, which is also its layer) that owns
 // the particles of that type, advances them in its update and draws them in as few indexed
-// draws of at most 1024 vertices as their textures allow.
+// draws of at most 1024 vertices as their textures allow. The draws keep the particles' order,
+// unless the device's blend makes the order irrelevant: then particles of one texture, depth
+// test and vertex format share a draw wherever they stand.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -20,8 +22,6 @@ public:
 
     bool Update(double dt) override;
     bool Draw() override;
-    // Draws and empties the current batch.
-    void Flush();
 
     // Files a particle in a free slot (the most recently freed first) or at the end.
     void Add(CBillboard* particle);
@@ -31,8 +31,35 @@ public:
 private:
     // Takes a particle out of its slot; deletes it unless its creator keeps it.
     void Retire(std::size_t slot);
-    void StartBatch(const CBillboard& particle, std::size_t slot);
-    bool FitsBatch(const CBillboard& particle, std::size_t slot) const;
+    // What a batch is drawn with: its texture, depth test and vertex format.
+    struct batch_key_t {
+        D3DTexture* texture = nullptr;
+        bool depth = true;
+        std::uint32_t fvf = 0;
+        std::uint32_t stride = 0;
+    };
+    // The slots of the particles drawn with one key, in their order, for a draw whose order is free.
+    struct key_run_t {
+        batch_key_t key;
+        std::vector<std::uint32_t> slots;
+    };
+    batch_key_t KeyOfSlot(const CBillboard& particle, std::size_t slot) const;
+    // Compared field by field, as a key put together for every particle would be read back
+    // whole from where it was just written bit by bit.
+    bool DrawnWith(const batch_key_t& key, const CBillboard& particle, std::size_t slot) const;
+    // Whether the particle of a slot draws this frame: it has started (an unstarted one is
+    // started here, and retired if that ends it) and meets the draw mask.
+    bool DrawsNow(std::size_t slot);
+    void DrawInOrder();
+    void DrawByKey();
+    // The run of a particle's key among this draw's runs (made when none is), trying HINT first.
+    std::size_t RunOf(const CBillboard& particle, std::size_t slot, std::size_t hint);
+    // Adds a particle's vertices to the batch, which has room for them.
+    void AddToBatch(const CBillboard& particle, std::size_t slot);
+    // Draws and empties the batch.
+    void Flush();
+    // Draws what the batch holds; the next vertices are drawn with the key given.
+    void StartBatch(const batch_key_t& key);
 
     // The kinds whose update and vertices the passes call directly, known when a particle is
     // filed: for thousands of particles a frame, the calls through their tables are a share of
@@ -52,10 +79,9 @@ private:
     std::vector<CBillboard*> particles_;
     std::vector<slot_format_t> formats_;
     std::int32_t renderType_;
-    std::uint32_t batchFvf_ = 0;
-    std::uint32_t batchStride_ = 0;
-    bool batchDepth_ = true;
-    D3DTexture* batchTexture_ = nullptr;
+    batch_key_t batchKey_;
+    // Kept from draw to draw, so that their lists keep their room.
+    std::vector<key_run_t> runs_;
     // What the flushes of the current draw have set on the device: a later batch sets only
     // what differs.
     bool bound_ = false;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "effect_device_support.h"
+#include "effects/framework/blend_order.h"
 #include "effects/framework/particle_kinds.h"
 #include "effects/framework/vertex_manager.h"
 #include "graphics/device/texture.h"
@@ -66,6 +69,148 @@ TEST_F(particle_batch_test, each_batch_draws_with_its_own_texture_and_depth_test
     }
     ::ClearTasks();
     for (D3DTexture* texture : textures) texture->Release();
+}
+
+struct blend_case_t {
+    const char* name;
+    bool orderFree;
+    std::uint32_t op, source, destination;
+    std::uint32_t zWrite = 0, stencil = 0, separateAlpha = 0;
+    std::uint32_t alphaOp = D3DBLENDOP_ADD, alphaSource = D3DBLEND_ONE, alphaDestination = D3DBLEND_ONE;
+};
+
+void SetBlend(IDirect3DDevice9* device, const blend_case_t& c)
+{
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(D3DRS_BLENDOP, c.op);
+    device->SetRenderState(D3DRS_SRCBLEND, c.source);
+    device->SetRenderState(D3DRS_DESTBLEND, c.destination);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, c.zWrite);
+    device->SetRenderState(D3DRS_STENCILENABLE, c.stencil);
+    device->SetRenderState(D3DRS_SEPARATEALPHABLENDENABLE, c.separateAlpha);
+    device->SetRenderState(D3DRS_BLENDOPALPHA, c.alphaOp);
+    device->SetRenderState(D3DRS_SRCBLENDALPHA, c.alphaSource);
+    device->SetRenderState(D3DRS_DESTBLENDALPHA, c.alphaDestination);
+}
+
+const blend_case_t kAdditive{"additive", true, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE};
+const blend_case_t kAlphaOver{"alpha over", false, D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
+
+TEST_F(particle_batch_test, only_a_blend_that_adds_or_takes_an_amount_of_the_source_without_depth_writes_frees_the_order)
+{
+    constexpr auto add = D3DBLENDOP_ADD;
+    const blend_case_t cases[] = {
+        kAdditive,
+        kAlphaOver,
+        {"taken away", true, D3DBLENDOP_REVSUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+        {"constant factor", true, add, D3DBLEND_BLENDFACTOR, D3DBLEND_ONE},
+        {"source minus destination", false, D3DBLENDOP_SUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+        {"minimum", false, D3DBLENDOP_MIN, D3DBLEND_ONE, D3DBLEND_ONE},
+        {"multiplied", false, add, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR},
+        {"source factor of the destination", false, add, D3DBLEND_DESTALPHA, D3DBLEND_ONE},
+        {"saturated source alpha", false, add, D3DBLEND_SRCALPHASAT, D3DBLEND_ONE},
+        {"depth writes", false, add, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 1},
+        {"stencil", false, add, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 1},
+        {"alpha of its own, added", true, add, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 0, 1},
+        {"alpha of its own, replaced", false, add, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 0, 1, add, D3DBLEND_ONE,
+         D3DBLEND_ZERO},
+        // An alpha equation of its own that is off leaves the colour's in charge.
+        {"alpha of its own, off", true, add, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 0, 0, 0, add, D3DBLEND_ONE,
+         D3DBLEND_ZERO},
+    };
+    for (const blend_case_t& c : cases) {
+        SetBlend(device(), c);
+        EXPECT_EQ(BlendIgnoresDrawOrder(device()), c.orderFree) << c.name;
+    }
+    SetBlend(device(), kAdditive);
+    device()->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    EXPECT_FALSE(BlendIgnoresDrawOrder(device())) << "no blend";
+    EXPECT_FALSE(BlendIgnoresDrawOrder(nullptr));
+}
+
+// What a quad brings to the picture: its vertices and what it is drawn with.
+using drawn_quad_t = std::tuple<std::vector<std::uint8_t>, IDirect3DBaseTexture9*, std::uint32_t, std::uint32_t>;
+
+std::vector<drawn_quad_t> DrawnQuads(const gfx::recording_log_t& log)
+{
+    std::vector<drawn_quad_t> quads;
+    for (const gfx::recorded_draw_t& draw : log.draws) {
+        const std::size_t bytes = 4 * draw.call.userStride;
+        for (std::size_t at = 0; at + bytes <= draw.vertices.size(); at += bytes)
+            quads.emplace_back(std::vector<std::uint8_t>(draw.vertices.begin() + static_cast<std::ptrdiff_t>(at),
+                                                         draw.vertices.begin() + static_cast<std::ptrdiff_t>(at + bytes)),
+                               draw.textures[0], draw.render[D3DRS_ZENABLE], draw.fvf);
+    }
+    return quads;
+}
+
+// A kind of particle: its vertex format, depth test and texture (or none).
+struct particle_kind_t {
+    bool world;
+    bool depth;
+    bool textured;
+};
+
+TEST_F(particle_batch_test, an_order_free_blend_groups_the_particles_by_kind_into_fewer_draws_of_the_same_quads)
+{
+    D3DTexture* texture = nullptr;
+    ASSERT_EQ(D3D_CreateTexture(&texture, 4, 4, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), D3D_OK);
+    struct grouping_case_t {
+        std::vector<particle_kind_t> kinds;  // the particles take them in turn
+        std::size_t orderedDraws;
+        std::size_t groupedDraws;
+    };
+    // The first has its first kind twice in a turn of five: 1280 vertices, more than a batch
+    // holds. The second has six kinds, each of them next to another.
+    const grouping_case_t cases[] = {
+        {{{false, true, false}, {false, true, false}, {false, false, false}, {false, true, true}, {true, true, false}},
+         640,
+         5},
+        {{{false, true, false}, {false, false, false}, {false, true, true}, {true, true, false}, {true, false, false},
+          {false, false, true}},
+         800,
+         6},
+    };
+    for (const grouping_case_t& c : cases) {
+        ::ClearTasks();
+        for (int i = 0; i < 800; ++i) {
+            const particle_kind_t& kind = c.kinds[static_cast<std::size_t>(i) % c.kinds.size()];
+            const D3DXVECTOR3 at(static_cast<float>(i % 20) - 10.0f, static_cast<float>(i % 7), 50.0f);
+            const PrimitiveDesc look(at, D3DXVECTOR2(1.0f, 1.0f), 0xFFFFFFFFu - static_cast<std::uint32_t>(i));
+            CBillboard* p = RegisterPrimitive(kind.world ? new CPrimitive(look, kPlainType, 0, D3DXVECTOR3(), 1.0)
+                                                         : new CBillboard(look, 1.0, kPlainType));
+            p->DepthTest = kind.depth;
+            if (kind.textured) {
+                texture->AddRef();
+                p->Texture = texture;
+            }
+        }
+        UpdateEffects(0.0);
+        log().Clear();
+        SetBlend(device(), kAlphaOver);
+        ::DrawEffectLayer(kPlainType, kAllBits);
+        const std::size_t orderedDraws = log().draws.size();
+        const std::vector<drawn_quad_t> ordered = DrawnQuads(log());
+        log().Clear();
+        SetBlend(device(), kAdditive);
+        ::DrawEffectLayer(kPlainType, kAllBits);
+        const std::vector<drawn_quad_t> grouped = DrawnQuads(log());
+        EXPECT_EQ(orderedDraws, c.orderedDraws) << c.kinds.size() << " kinds";
+        EXPECT_EQ(log().draws.size(), c.groupedDraws) << c.kinds.size() << " kinds";
+        // The same quads with the same vertices, textures, depth tests and formats; within a kind
+        // in the same order.
+        const auto byKind = [](std::vector<drawn_quad_t> quads) {
+            std::stable_sort(quads.begin(), quads.end(), [](const drawn_quad_t& a, const drawn_quad_t& b) {
+                return std::tie(std::get<1>(a), std::get<2>(a), std::get<3>(a)) <
+                       std::tie(std::get<1>(b), std::get<2>(b), std::get<3>(b));
+            });
+            return quads;
+        };
+        ASSERT_EQ(grouped.size(), 800u) << c.kinds.size() << " kinds";
+        EXPECT_TRUE(byKind(ordered) == byKind(grouped)) << c.kinds.size() << " kinds";
+    }
+    ::ClearTasks();
+    texture->Release();
 }
 
 TEST_F(particle_batch_test, render_type_6_premultiplies_its_colour)
