@@ -359,10 +359,10 @@ void reset_effects()
     xorshift128State = {123456789u, 362436069u, 521288629u, 88675123u};
 }
 
-// The aura particles' frame, as the field runs and draws the effects.
-void effects_frame()
+// The aura particles, drawn as the field draws the effects. They come after the decorations: the
+// core's draw clears the frame before it draws them.
+void draw_effects()
 {
-    UpdateEffects(bench::kFrameSeconds);
     for (std::int32_t layer = 0; layer < kEffectLayerCount; ++layer)
         ::DrawEffectLayer(layer, kAllBits);
 }
@@ -418,8 +418,9 @@ void decorated_frame(core::core_t& core, implement_t& implement, int frame)
             actor->footer_hp(0, kMaximumHp, hp_at(frame, id));
     }
     bench::advance_frame(core);
-    effects_frame();
+    UpdateEffects(bench::kFrameSeconds);
     core.draw(nullptr);
+    draw_effects();
     bench::end_drawn_frame();
 }
 
@@ -548,8 +549,9 @@ public:
         bench::advance_frame(core);
         for (plain_unit_t& unit : units_)
             advance(unit, bench::kFrameSeconds);
-        effects_frame();
+        UpdateEffects(bench::kFrameSeconds);
         draw();
+        draw_effects();
         bench::end_drawn_frame();
     }
 
@@ -698,8 +700,12 @@ private:
         return indices_.data();
     }
 
+    // The frame cleared as the core's draw clears it, then the decorations.
     void draw()
     {
+        IDirect3DDevice9* device = D3D_Device();
+        if (device != nullptr)
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000u, 1.0f, 0);
         placements_.clear();
         for (const plain_unit_t& unit : units_)
             placements_.push_back(place(unit));
