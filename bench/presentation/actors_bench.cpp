@@ -293,6 +293,7 @@ struct bench_picture_t {
 };
 constexpr bench_picture_t kFramePicture{1214, "bench_frame", 64, 16, 0xFF202020};
 constexpr bench_picture_t kGaugePicture{1224, "bench_gauge", 64, 8, 0xFFC04040};
+// In the order the icons flip through them, by ascending id.
 constexpr bench_picture_t kIconPictures[] = {
     {3, "bench_icon_a", 32, 32, 0xFF40C040}, {7, "bench_icon_b", 32, 32, 0xFF4040C0}, {12, "bench_icon_c", 32, 32, 0xFFC0C040}};
 
@@ -424,8 +425,7 @@ void decorated_frame(core::core_t& core, implement_t& implement, int frame)
     bench::end_drawn_frame();
 }
 
-// 100 units moving with their footers, icons and auras for a second, drawn on the recording device
-// (or OpenGL).
+// 100 units moving with their footers, icons and auras for a second.
 void BM_DecoratedActors(benchmark::State& state)
 {
     use_decoration_data();
@@ -445,6 +445,7 @@ void BM_DecoratedActors(benchmark::State& state)
             decorated_frame(*core, *implement, i);
         state.PauseTiming();
         implement->actors.clear();
+        ClearTasks();
         count_draws(state, log);
         state.ResumeTiming();
     }
@@ -519,14 +520,10 @@ public:
         const RECT& l = letterboxRect;
         const float sx = static_cast<float>(l.right - l.left) / 1280.0f;
         const float sy = static_cast<float>(l.bottom - l.top) / 720.0f;
-        D3DXMATRIX scale;
-        D3DXMatrixScaling(&scale, sx, sy, 1.0f);
-        D3DXMATRIX move;
-        D3DXMatrixTranslation(&move, static_cast<float>(l.left), static_cast<float>(l.top), 0.0f);
-        D3DXMatrixMultiply(&screen_, &scale, &move);
         screen_bone_ = GetIdentityBone();
         scale_bone(screen_bone_, sx, sy);
         translate_bone(screen_bone_, static_cast<float>(l.left), static_cast<float>(l.top));
+        screen_ = *screen_bone_;
         lift_ = (logical_pixel_scale() - 1.0f) * 3.25f;
         for (std::size_t i = 0; i < std::size(kIconPictures); ++i)
             icons_[i] = load_plain_picture(kIconPictures[i]);
@@ -536,7 +533,12 @@ public:
         make_units(core);
     }
 
-    bool ready() const { return units_.size() == kUnits && font_ && frame_.texture && gauge_.texture; }
+    bool ready() const
+    {
+        const auto loaded = [](const plain_picture_t& picture) { return picture.texture != nullptr; };
+        return units_.size() == kUnits && font_ && loaded(frame_) && loaded(gauge_) &&
+               std::all_of(icons_.begin(), icons_.end(), loaded);
+    }
 
     void frame(core::core_t& core, int frame)
     {
@@ -876,6 +878,7 @@ void BM_PlainDecorations(benchmark::State& state)
             plain->frame(*core, i);
         state.PauseTiming();
         plain.reset();
+        ClearTasks();
         count_draws(state, log);
         state.ResumeTiming();
     }
