@@ -715,19 +715,31 @@ private:
         root.init_root(screen_bone_);
         root.open_scopes();
         vertices_.clear();
-        menu2::scoped_fvf_t fvf(widget::kTexturedFvf);
         {
-            sampler_filter_guard_t filter(D3DTEXF_LINEAR);
-            for (std::size_t icon = 0; icon < icons_.size(); ++icon) {
-                const std::size_t first = vertices_.size();
-                for (std::size_t i = 0; i < units_.size(); ++i) {
-                    if (placements_[i].icons && units_[i].icon == icon)
-                        put_quad(icons_[icon].local, icons_[icon].uv, placements_[i].icon_bone, placements_[i].colour,
-                                 false);
-                }
-                draw_quads(first, icons_[icon]);
-            }
+            menu2::scoped_fvf_t fvf(widget::kTexturedFvf);
+            draw_icons();
+            draw_footer_pictures();
         }
+        draw_numbers();
+        root.end();
+    }
+
+    void draw_icons()
+    {
+        sampler_filter_guard_t filter(D3DTEXF_LINEAR);
+        for (std::size_t icon = 0; icon < icons_.size(); ++icon) {
+            const std::size_t first = vertices_.size();
+            for (std::size_t i = 0; i < units_.size(); ++i) {
+                if (placements_[i].icons && units_[i].icon == icon)
+                    put_quad(icons_[icon].local, icons_[icon].uv, placements_[i].icon_bone, placements_[i].colour,
+                             false);
+            }
+            draw_quads(first, icons_[icon]);
+        }
+    }
+
+    void draw_footer_pictures()
+    {
         const widget::rect_t frame_box = lifted(frame_.local);
         std::size_t first = vertices_.size();
         for (const plain_placement_t& placed : placements_) {
@@ -738,16 +750,14 @@ private:
         const widget::rect_t gauge_box = lifted(gauge_.local);
         first = vertices_.size();
         for (std::size_t i = 0; i < units_.size(); ++i) {
-            if (!placements_[i].footer)
-                continue;
             const double r = widget::gauge_ratio(units_[i].gauge_percent, 0.0, 100.0);
             units_[i].gauge_percent = truncate_to_int32(units_[i].hp.value);
-            put_quad(widget::gauge_rect(gauge_box, widget::kRight, r), widget::gauge_rect(gauge_.uv, widget::kRight, r),
-                     placements_[i].footer_bone, placements_[i].colour, true);
+            if (placements_[i].footer)
+                put_quad(widget::gauge_rect(gauge_box, widget::kRight, r),
+                         widget::gauge_rect(gauge_.uv, widget::kRight, r), placements_[i].footer_bone,
+                         placements_[i].colour, true);
         }
         draw_quads(first, gauge_);
-        draw_numbers();
-        root.end();
     }
 
     void draw_numbers()
