@@ -255,7 +255,7 @@ TEST_F(model_test, AnOpaquePassDrawsRunsOfMovableModelsNearestFirst)
         return 1;
     };
     const std::u16string movable = WriteQuadModel("movable.x", {{0, 0, 0}});
-    definitions_t undepthed("@material m0 @zenable 0\n");
+    definitions_t undepthed("@material m0 @zenable false\n");
     const std::u16string fixed = WriteQuadModel("undepthed.x", {{0, 0, 0}});
     const struct {
         const std::u16string* path;
@@ -266,6 +266,8 @@ TEST_F(model_test, AnOpaquePassDrawsRunsOfMovableModelsNearestFirst)
         D3DXMATRIX at;
         model->SetMatrix(*D3DXMatrixTranslation(&at, 0, 0, p.z));
     }
+    // As a frame's advance would: a model sharing a loaded hierarchy leaves the tables stale.
+    RebuildLayerTable();
     const std::vector<float> registry = {9, 5, 7, 3, 6, 4};
     const std::vector<float> nearestFirst = {5, 7, 9, 3, 4, 6};
     struct case_t {
