@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "base/debug_log.h"
 #include "graphics/device/d3d_application.h"
@@ -580,6 +581,70 @@ bool TableSphereVisible(const CModel& model, const SModelDrawTable& table)
     return ModelSphereVisible(offsetCentre, table.radius, model.placement);
 }
 
+// Whether the device's states make the pass opaque and depth ordered, outside the shadow map's
+// passes, whose effects set states of their own.
+bool PassOrdersByDepth()
+{
+    if ((FieldRenderState().passPhase & (kPhaseShadowDepth | kPhaseShadowReceive)) != 0) {
+        return false;
+    }
+    const std::uint32_t depthFunction = RenderState(D3DRS_ZFUNC);
+    return RenderState(D3DRS_ZENABLE) != 0 && RenderState(D3DRS_ZWRITEENABLE) != 0 &&
+           RenderState(D3DRS_ALPHABLENDENABLE) == 0 && RenderState(D3DRS_STENCILENABLE) == 0 &&
+           (depthFunction == D3DCMP_LESS || depthFunction == D3DCMP_LESSEQUAL);
+}
+
+// The model's table when the pass may move it (its draws depth ordered, nothing hooked to
+// them), else null.
+const SModelDrawTable* MovableTable(const CModel& model)
+{
+    if (model.drawHook != nullptr || (model.flags & kModelFlipCull) != 0 || model.object == nullptr) {
+        return nullptr;
+    }
+    const SModelDrawTable* table = model.DrawTable();
+    return table != nullptr && table->depthOrdered ? table : nullptr;
+}
+
+// The view depth of the model's bounding sphere's centre.
+float ViewDepth(const CModel& model, const SModelDrawTable& table)
+{
+    D3DXVECTOR3 offsetCentre, inWorld, inView;
+    D3DXVec3TransformCoord(&offsetCentre, &table.centre, &model.localOffset);
+    D3DXVec3TransformCoord(&inWorld, &offsetCentre, &model.placement);
+    D3DXVec3TransformCoord(&inView, &inWorld, &d3dApplication->view);
+    return inView.z;
+}
+
+// Each run of movable models, nearest first; ties keep the registry's order.
+void OrderRunsNearestFirst(std::vector<CModel*>& models)
+{
+    std::vector<std::pair<float, CModel*>> run;
+    auto putBack = [&](std::size_t end) {
+        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::transform(run.begin(), run.end(), models.begin() + static_cast<std::ptrdiff_t>(end - run.size()),
+                       [](const auto& item) { return item.second; });
+        run.clear();
+    };
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        if (const SModelDrawTable* table = MovableTable(*models[i])) {
+            run.emplace_back(ViewDepth(*models[i], *table), models[i]);
+        } else {
+            putBack(i);
+        }
+    }
+    putBack(models.size());
+}
+
+// A material's draw keeps the pass's depth test and writes unless its definition says otherwise.
+bool KeepsDepthStates(const SModelMaterial& record)
+{
+    if (!record.extension) {
+        return true;
+    }
+    const SFieldMaterialExtend& ext = *record.extension;
+    return (ext.zEnable == kExtendNotSet || ext.zEnable != 0) && (ext.zWrite == kExtendNotSet || ext.zWrite == 1);
+}
+
 bool ModelVisible(const CModel& model)
 {
     const SModelDrawTable* table = model.DrawTable();
@@ -680,6 +745,9 @@ std::int32_t DrawPassAll(std::int32_t blendCode, std::uint32_t mask, void* conte
             if (model->drawHook != nullptr || !TableRulesOut(model->DrawTable(), blendCode, layer)) {
                 models.push_back(model);
             }
+        }
+        if (!State().layersStale && d3dApplication != nullptr && PassOrdersByDepth()) {
+            OrderRunsNearestFirst(models);
         }
         for (CModel* model : models) {
             if ((model->flags & kModelDrawn) == 0) {
@@ -786,10 +854,12 @@ void RebuildLayerTable()
             continue;
         }
         std::fill(std::begin(table->highestLayer), std::end(table->highestLayer), -1);
+        table->depthOrdered = true;
         ForEachRecord(model->object->frameRoot, [&](D3DFrame*, D3DMesh*, SModelMaterial& record) {
             if (ValidBlendCode(record.blendCode)) {
                 table->highestLayer[record.blendCode] = std::max(table->highestLayer[record.blendCode], record.layer);
             }
+            table->depthOrdered = table->depthOrdered && KeepsDepthStates(record);
         });
         for (std::int32_t code = 0; code < kBlendCodeCount; ++code) {
             state.highestLayer[code] = std::max(state.highestLayer[code], table->highestLayer[code]);

@@ -94,6 +94,9 @@ struct SModelDrawTable {
     D3DXVECTOR3 centre{0, 0, 0};
     float radius = 0;
     std::int32_t highestLayer[kBlendCodeCount];
+    // Every material keeps the pass's depth test and depth writes: with blending off the
+    // model's draws may go before or after its neighbours' without changing the picture.
+    bool depthOrdered = false;
     SModelDrawTable();
 };
 
@@ -142,7 +145,10 @@ public:
 };
 
 // Draws one pass over all drawn models: every layer from 0 up to the highest layer of the blend
-// code, in ascending order, registry order within a layer.
+// code, in ascending order, registry order within a layer. In an opaque pass of the main image
+// or the reflection (depth test and writes on, blending and stencil off) each run of models
+// whose draws depth orders goes nearest first, so that the depth test spares the shading of
+// what they hide; models outside such runs keep their places.
 std::int32_t DrawPassAll(std::int32_t blendCode, std::uint32_t mask, void* context);
 // The depth-sorted pass for blended materials: layer by layer, back to front within a layer.
 // Its callbacks and hooks receive the pass's item list as their context.

@@ -363,6 +363,7 @@ HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATR
     if (std::memcmp(slot, matrix, sizeof(D3DMATRIX)) != 0) {
         *slot = *matrix;
         Changed();
+        ++state_.transformChanges;
     }
     return D3D_OK;
 }

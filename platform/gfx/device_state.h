@@ -1,6 +1,8 @@
 // Everything a draw depends on: the device's render, texture-stage and sampler states,
 // transforms, lights, material, viewport, bound resources. Every effective change bumps
-// `serial`, so a backend can skip its own work when nothing changed since the last draw.
+// `serial`, so a backend can skip its own work when nothing changed since the last draw; a
+// transform change bumps `transformChanges` too, so that work which reads no matrix (a draw's
+// program, its fixed states) can be skipped when only the matrices moved.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -67,7 +69,14 @@ struct device_state_t {
     IDirect3DSurface9* depthStencil = nullptr;
 
     std::uint64_t serial = 1;
+    std::uint64_t transformChanges = 0;
 };
+
+// Grows with every effective change except those of the transforms.
+inline std::uint64_t SerialBesideTransforms(const device_state_t& state)
+{
+    return state.serial - state.transformChanges;
+}
 
 // The device's defaults after creation and after every reset (bound objects excluded).
 // `depthEnabled` is whether the present parameters ask for an automatic depth buffer.

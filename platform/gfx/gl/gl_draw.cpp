@@ -450,7 +450,9 @@ GLuint gl_backend_t::Link(const std::string& vertex, const std::string& fragment
 
 GLuint gl_backend_t::FixedFunctionProgram(const device_state_t& state, const draw_call_t& call)
 {
-    if (state.serial == lastKeySerial_ && lastFfpProgram_ != 0) {
+    // The key reads no matrix: a draw that moved only the transforms keeps the last program.
+    const std::uint64_t serial = SerialBesideTransforms(state);
+    if (serial == lastKeySerial_ && lastFfpProgram_ != 0) {
         return lastFfpProgram_;
     }
     const ffp_key_t key = MakeFfpKey(state, *call.elements, call.pretransformed);
@@ -461,7 +463,7 @@ GLuint gl_backend_t::FixedFunctionProgram(const device_state_t& state, const dra
         LogLine("fixed-function program built during a frame: %s", FfpKeyText(key).c_str());
         found = ffpPrograms_.emplace(key, program_t{BuildFixedFunctionProgram(key)}).first;
     }
-    lastKeySerial_ = state.serial;
+    lastKeySerial_ = serial;
     lastFfpProgram_ = found->second.program;
     lastClipPlanes_ = key.clipPlanes;
     lastTextureStages_ = 0;
@@ -710,11 +712,12 @@ HRESULT gl_backend_t::Draw(const device_state_t& state, const draw_call_t& call)
         return D3DERR_INVALIDCALL;
     }
     BindTextures(state, stages);
-    if (state.serial != fixedStateSerial_ || !cache_.valid) {
+    // The fixed states read no matrix either.
+    if (SerialBesideTransforms(state) != fixedStateSerial_ || !cache_.valid) {
         const IDirect3DSurface9* depth = state.depthStencil;
         ApplyFixedState(state, depth != nullptr, depth != nullptr && IsDepthFormat(depth->format()) &&
                                                      FindGlFormat(depth->format(), s3tc_)->stencil);
-        fixedStateSerial_ = state.serial;
+        fixedStateSerial_ = SerialBesideTransforms(state);
     }
     if (clipPlanes != cache_.clipPlanes) {
         for (std::uint32_t i = 0; i < 6; ++i) {

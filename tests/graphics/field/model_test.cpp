@@ -243,6 +243,66 @@ TEST_F(model_test, AHookSeesEveryLayerOfAPassAndChangedRecordsDrawAtOnce)
     EXPECT_EQ(DrawnMaterials(), (std::vector<drawn_t>{{0, kBlendAlpha, 0}, {1, kBlendCopy, 0}, {0, kBlendCopy, 1}}));
 }
 
+// In an opaque pass the models whose draws keep the depth states go nearest first within their
+// run; one that switches the depth test off, and any pass with blending or stencil or of the
+// shadow map, keeps the registry's order.
+TEST_F(model_test, AnOpaquePassDrawsRunsOfMovableModelsNearestFirst)
+{
+    static std::vector<float> drawnDepths;
+    FieldMaterialCallbacks().standardDraw = [](CModel* model, D3DFrame*, D3DMesh*, SModelMaterial*,
+                                               void*) -> std::int32_t {
+        drawnDepths.push_back(model->placement._43);
+        return 1;
+    };
+    const std::u16string movable = WriteQuadModel("movable.x", {{0, 0, 0}});
+    definitions_t undepthed("@material m0 @zenable false\n");
+    const std::u16string fixed = WriteQuadModel("undepthed.x", {{0, 0, 0}});
+    const struct {
+        const std::u16string* path;
+        float z;
+    } placed[] = {{&movable, 9}, {&movable, 5}, {&movable, 7}, {&fixed, 3}, {&movable, 6}, {&movable, 4}};
+    for (const auto& p : placed) {
+        CModel* model = p.path == &fixed ? Load(*p.path, &undepthed) : Load(*p.path);
+        D3DXMATRIX at;
+        model->SetMatrix(*D3DXMatrixTranslation(&at, 0, 0, p.z));
+    }
+    // As a frame's advance would: a model sharing a loaded hierarchy leaves the tables stale.
+    RebuildLayerTable();
+    const std::vector<float> registry = {9, 5, 7, 3, 6, 4};
+    const std::vector<float> nearestFirst = {5, 7, 9, 3, 4, 6};
+    struct case_t {
+        D3DRENDERSTATETYPE state;
+        std::uint32_t value;
+        std::uint32_t phase;
+        const std::vector<float>* expected;
+    };
+    const case_t cases[] = {
+        {D3DRS_ZENABLE, 1, 0, &nearestFirst},
+        {D3DRS_ZENABLE, 1, kPhaseReflection, &nearestFirst},
+        {D3DRS_ZENABLE, 0, 0, &registry},
+        {D3DRS_ZWRITEENABLE, 0, 0, &registry},
+        {D3DRS_ALPHABLENDENABLE, 1, 0, &registry},
+        {D3DRS_STENCILENABLE, 1, 0, &registry},
+        {D3DRS_ZFUNC, D3DCMP_ALWAYS, 0, &registry},
+        {D3DRS_ZENABLE, 1, kPhaseShadowDepth, &registry},
+        {D3DRS_ZENABLE, 1, kPhaseShadowReceive, &registry},
+    };
+    IDirect3DDevice9Ex* device = D3D_Device();
+    for (const case_t& c : cases) {
+        device->SetRenderState(D3DRS_ZENABLE, 1);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+        device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        device->SetRenderState(D3DRS_STENCILENABLE, 0);
+        device->SetRenderState(c.state, c.value);
+        FieldRenderState().passPhase = c.phase;
+        drawnDepths.clear();
+        DrawPassAll(kBlendCopy, 0xFFFFFFFFu, nullptr);
+        EXPECT_EQ(drawnDepths, *c.expected) << "state " << c.state << " value " << c.value << " phase " << c.phase;
+    }
+    FieldRenderState().passPhase = 0;
+}
+
 TEST_F(model_test, UnusedBlendCodesHaveNoLayerAndDrawNothing)
 {
     Load(WriteQuadModel("unused.x", {{0, 0, 5}}));

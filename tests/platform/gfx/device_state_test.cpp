@@ -86,6 +86,22 @@ TEST_F(recording_device_test, RepeatingAStateChangesNothing)
     EXPECT_NE(device_->state().serial, serial);
 }
 
+// A backend keeps the program and fixed states it chose while only the matrices move.
+TEST_F(recording_device_test, OnlyTransformChangesLeaveTheSerialBesideTransforms)
+{
+    D3DMATRIX moved = rothmel::gfx::IdentityMatrix();
+    moved._41 = 3.0f;
+    const std::uint64_t serial = device_->state().serial;
+    const std::uint64_t beside = rothmel::gfx::SerialBesideTransforms(device_->state());
+    for (const D3DTRANSFORMSTATETYPE type : {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION, D3DTS_TEXTURE0}) {
+        device_->SetTransform(type, &moved);
+    }
+    EXPECT_EQ(device_->state().serial, serial + 4);
+    EXPECT_EQ(rothmel::gfx::SerialBesideTransforms(device_->state()), beside);
+    device_->SetRenderState(D3DRS_FOGENABLE, device_->state().render[D3DRS_FOGENABLE] == 0 ? 1 : 0);
+    EXPECT_EQ(rothmel::gfx::SerialBesideTransforms(device_->state()), beside + 1);
+}
+
 TEST_F(recording_device_test, LightsAreReadBackAndUnsetOnesAreInvalid)
 {
     std::int32_t enabled = 7;
