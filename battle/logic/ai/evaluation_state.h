@@ -3,7 +3,7 @@
 // engines, and the candidate list with the skill slots made during the call.
 #pragma once
 #include <cstdint>
-#include <deque>
+#include <list>
 
 #include "battle/logic/ai/skill_evaluation.h"
 #include "battle/logic/controllers.h"
@@ -45,9 +45,10 @@ struct evaluation_state_t {
     std::int32_t reach = kUnlimitedReach;
     std::vector<std::int32_t> directions;
     skill_candidates_t candidates;
-    // Slots made during the call (skill-set members, swapped skills): a deque never moves its
-    // elements when it grows, so the candidates' pointers to them stay valid.
-    std::deque<masterinf_entry_t> made_slots;
+    // Slots made during the call (skill-set members, swapped skills): a list never moves its
+    // elements when it grows, so the candidates' pointers to them stay valid, and unlike a deque
+    // it takes no memory in the many calls that make none.
+    std::list<masterinf_entry_t> made_slots;
 };
 
 // Skill-row bytes the evaluation reads.
