@@ -97,6 +97,20 @@ protected:
         return layer;
     }
 
+    // The layer's rule transition along the ramp through the demo's soft transition effect, its
+    // edge a quarter of the rule's range wide.
+    void SoftTransition(const char16_t* name)
+    {
+        std::filesystem::copy_file(std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo/files/shader/transition.fx",
+                                   root_ / "shader" / "transition.fx", std::filesystem::copy_options::skip_existing);
+        ScriptTransition(name, u"ramp", 0.0);
+        SceneEntry& entry = SceneList().front();
+        ASSERT_EQ(D3D_CreateShader(&entry.shader, CreateFileName(12, u"transition").c_str()), D3D_OK);
+        entry.technique = entry.shader->effect->GetTechniqueByName("universal");
+        ASSERT_NE(entry.technique, nullptr);
+        entry.smooth = 0.25f;
+    }
+
     // A sprite file of one red 16 x 16 cell hanging from its position, in two animations.
     void WriteRedSprite(const std::string& name)
     {
@@ -147,15 +161,8 @@ TEST_F(SceneOnDisplay, AHardWipeShowsThePictureWhereTheRuleAlphaReachesTheLayers
 
 TEST_F(SceneOnDisplay, TheSoftTransitionEffectFadesAnEdgeAlongTheRule)
 {
-    std::filesystem::copy_file(std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo/files/shader/transition.fx",
-                               root_ / "shader" / "transition.fx");
     WhiteLayerAtAlpha(128);
-    ScriptTransition(u"W", u"ramp", 0.0);
-    SceneEntry& entry = SceneList().front();
-    ASSERT_EQ(D3D_CreateShader(&entry.shader, CreateFileName(12, u"transition").c_str()), D3D_OK);
-    entry.technique = entry.shader->effect->GetTechniqueByName("universal");
-    ASSERT_NE(entry.technique, nullptr);
-    entry.smooth = 0.25f;
+    ASSERT_NO_FATAL_FAILURE(SoftTransition(u"W"));
     const std::vector<D3DCOLOR> pixels = Draw();
     EXPECT_EQ(At(pixels, 10, 10), 0x000000u);
     EXPECT_EQ(At(pixels, 60, 10), 0xFFFFFFu);
@@ -169,20 +176,13 @@ TEST_F(SceneOnDisplay, TheSoftTransitionEffectFadesAnEdgeAlongTheRule)
 // included.
 TEST_F(SceneOnDisplay, TheSoftTransitionAtFullAlphaDrawsThePictureItsLastStepDrew)
 {
-    std::filesystem::copy_file(std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo/files/shader/transition.fx",
-                               root_ / "shader" / "transition.fx");
     std::vector<std::uint32_t> checker(64 * 64);
     for (std::uint32_t i = 0; i < checker.size(); ++i)
         checker[i] = (i % 64 + i / 64) % 2 == 0 ? 0xFFFF2000u : 0x8020A0FFu;
     WritePicture("bmp/checker.png", checker, 64, 64);
     ASSERT_EQ(CreateImageLayer(u"checker", 0, u"C", 1, 1.0f, 1.0f, false), D3D_OK);
     CLayer* layer = FindLayer(u"C");
-    ScriptTransition(u"C", u"ramp", 0.0);
-    SceneEntry& entry = SceneList().front();
-    ASSERT_EQ(D3D_CreateShader(&entry.shader, CreateFileName(12, u"transition").c_str()), D3D_OK);
-    entry.technique = entry.shader->effect->GetTechniqueByName("universal");
-    ASSERT_NE(entry.technique, nullptr);
-    entry.smooth = 0.25f;
+    ASSERT_NO_FATAL_FAILURE(SoftTransition(u"C"));
     layer->colour = 0xFEFFFFFFu;  // every rule level of the ramp is past the edge already
     layer->flags |= kPlaneRefaded;
     const std::vector<D3DCOLOR> lastStep = Draw();
