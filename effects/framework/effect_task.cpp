@@ -7,6 +7,7 @@
 #include "effects/framework/effect_camera_curve.h"
 #include "effects/framework/effect_view.h"
 #include "effects/framework/sound_effect.h"
+#include "effects/framework/strip_batch.h"
 #include "framework/scene_links.h"
 #include "graphics/device/state_guards.h"
 
@@ -259,8 +260,16 @@ void DrawTask(CEffect* task)
 void DrawTasks(std::size_t count)
 {
     const task_table_t& table = Table();
-    for (std::size_t i = 0; i < count && i < table.tasks.size(); ++i)
-        if (table.layers[i] == CurrentDrawLayer) DrawTask(table.tasks[i]);
+    for (std::size_t i = 0; i < count && i < table.tasks.size(); ++i) {
+        if (table.layers[i] != CurrentDrawLayer) continue;
+        CEffect* task = table.tasks[i];
+        // The queued strips go before any other task draws.
+        if (task != nullptr && !task->QueuesStrips()) FlushStripBatch();
+        SetStripBatchTask(task);
+        DrawTask(task);
+        SetStripBatchTask(nullptr);
+    }
+    FlushStripBatch();
 }
 
 bool UpdateEffects(double seconds)

@@ -62,6 +62,9 @@ public:
     // Advances by dt seconds; false ends the task.
     virtual bool Update(double dt) = 0;
     virtual bool Draw() { return true; }
+    // Whether its draw, when the effect list makes it, only queues strips in the strip batch:
+    // the list then draws what is queued later, not before it.
+    virtual bool QueuesStrips() const { return false; }
     virtual int Query(int) { return 1; }
     virtual void CollectBounds(std::vector<BoundsRect>*) {}
 

@@ -7,6 +7,7 @@
 #include "effects/framework/effect_resources.h"
 #include "effects/framework/effect_view.h"
 #include "effects/framework/sound_effect.h"
+#include "effects/framework/strip_batch.h"
 #include "effects/framework/vertex_manager.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/state_guards.h"
@@ -44,15 +45,14 @@ strip_point_t Project(const EffectView& view, const D3DXVECTOR3& point)
     return out;
 }
 
-// Draws the points first..last as triangle strips, broken where a point lies behind the camera.
-// The style, a (point number, projected point) -> strip_style_t callable, is called directly: a
-// bolt draws every frame, and a function object around it cost an allocation a draw.
-template <typename Style>
-void DrawStrips(const D3DXVECTOR3* points, std::int32_t count, std::int32_t first, std::int32_t last, float u0,
-                float u1, const Style& style)
+// Makes the points first..last into triangle strips, broken where a point lies behind the camera,
+// and hands each to DRAW (vertices, count). The style, a (point number, projected point) ->
+// strip_style_t callable, is called directly: a bolt draws every frame, and a function object
+// around it cost an allocation a draw.
+template <typename Style, typename Draw>
+void MakeStrips(const D3DXVECTOR3* points, std::int32_t count, std::int32_t first, std::int32_t last, float u0,
+                float u1, const Style& style, const Draw& draw)
 {
-    IDirect3DDevice9* device = D3D_Device();
-    if (device == nullptr) return;
     const EffectView& view = EffectView::Instance();
     // Only the drawn points and their neighbours, which give the strip's direction, are read.
     std::array<strip_point_t, kMaxBeamPoints> projected;
@@ -63,7 +63,7 @@ void DrawStrips(const D3DXVECTOR3* points, std::int32_t count, std::int32_t firs
     std::uint32_t used = 0;
     const auto push = [&](const EffectScreenVertex& vertex) { strip[used++] = vertex; };
     const auto flush = [&] {
-        if (used >= 4) device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, used - 2, strip.data(), sizeof(EffectScreenVertex));
+        if (used >= 4) draw(strip.data(), used);
         used = 0;
     };
     for (std::int32_t p = first; p <= last; ++p) {
@@ -97,6 +97,15 @@ void DrawStrips(const D3DXVECTOR3* points, std::int32_t count, std::int32_t firs
     }
     flush();
 }
+
+// Draws a strip on the device at once.
+struct draw_strip_t {
+    IDirect3DDevice9* device;
+    void operator()(const EffectScreenVertex* vertices, std::uint32_t count) const
+    {
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, count - 2, vertices, sizeof(EffectScreenVertex));
+    }
+};
 
 float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b)
 {
@@ -196,18 +205,23 @@ bool CEffectThunder::Draw()
     if (FirstDrawn >= LastDrawn) return true;
     IDirect3DDevice9* device = D3D_Device();
     if (device == nullptr) return false;
+    const float scale = EffectView::Instance().PixelScale * Width;
+    const float vStep = VNext - VStart;
+    const auto style = [&](std::int32_t p, const strip_point_t& at) -> strip_style_t {
+        const float v = VStart + vStep * static_cast<float>(p - FirstDrawn);
+        const bool tip = Taper && (p == FirstDrawn || p == LastDrawn);
+        return {tip ? TipColor : Color, at.rhw * scale, v, tip};
+    };
+    if (StripBatchTask() == this) {
+        QueueBolt({Texture, DepthTest});
+        MakeStrips(Bolt.data(), n + 1, FirstDrawn, LastDrawn, EdgeU0, EdgeU1, style, QueueStrip);
+        return true;
+    }
     BindEffectTexture(Texture);
     device->SetFVF(kEffectScreenFvf);
     rothmel::device_state::render_state_guard_t zEnable(D3DRS_ZENABLE, DepthTest ? 1u : 0u,
                                                         rothmel::device_state::set_when::read);
-    const float scale = EffectView::Instance().PixelScale * Width;
-    const float vStep = VNext - VStart;
-    DrawStrips(Bolt.data(), n + 1, FirstDrawn, LastDrawn, EdgeU0, EdgeU1,
-               [&](std::int32_t p, const strip_point_t& at) -> strip_style_t {
-                   const float v = VStart + vStep * static_cast<float>(p - FirstDrawn);
-                   const bool tip = Taper && (p == FirstDrawn || p == LastDrawn);
-                   return {tip ? TipColor : Color, at.rhw * scale, v, tip};
-               });
+    MakeStrips(Bolt.data(), n + 1, FirstDrawn, LastDrawn, EdgeU0, EdgeU1, style, draw_strip_t{device});
     return true;
 }
 
@@ -355,7 +369,7 @@ bool CEffectBeam::Draw()
         device->SetFVF(kEffectScreenFvf);
         render_state_guard_t zEnable(D3DRS_ZENABLE, DepthTest ? 1u : 0u, set_when::read);
         const float scale = EffectView::Instance().PixelScale * Width;
-        DrawStrips(Points.data(), Newest + 1, 0, Newest, U0, U1, [&](std::int32_t p, const strip_point_t& at) -> strip_style_t {
+        const auto style = [&](std::int32_t p, const strip_point_t& at) -> strip_style_t {
             const double a = Ages[p], t = PointLifetime, e = Elapsed;
             std::uint32_t colour = Color;
             float h = at.rhw * scale;
@@ -367,7 +381,8 @@ bool CEffectBeam::Draw()
                 h *= static_cast<float>(std::max(0.0, 1.0 - a / t));
             }
             return {colour, h, V[p], false};
-        });
+        };
+        MakeStrips(Points.data(), Newest + 1, 0, Newest, U0, U1, style, draw_strip_t{device});
     }
     if (Newest < 0 || Children.empty()) return true;
     render_state_guard_t zEnable(D3DRS_ZENABLE, DepthTest ? 1u : 0u, set_when::read);

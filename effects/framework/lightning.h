@@ -26,7 +26,9 @@ public:
     // Rebuilds the curve when the segment count changed, throws the inner points anew.
     bool Generate();
     bool Update(double dt) override;
+    // Drawn by the effect list, a bolt queues its strips in the strip batch.
     bool Draw() override;
+    bool QueuesStrips() const override { return true; }
 
     std::int32_t CachedSegments = -1;
     std::array<D3DXVECTOR3, kMaxBoltSegments + 1> Curve{};

@@ -72,7 +72,8 @@ TEST_F(lightning_test, a_point_behind_the_camera_splits_the_bolt)
     bolt->LastDrawn = 8;
     UpdateEffects(0.0);
     log().Clear();
-    ::DrawEffectLayer(5, kAllBits);
+    // Drawn by hand, the bolt draws its strips at once, each on its own.
+    bolt->Draw();
     EXPECT_EQ(log().draws.size(), 2u);
 }
 
