@@ -37,8 +37,10 @@ for page in "${pages[@]}"; do
             path=${name#./}
             path=${path%%:*}
             first=${path%%/*}
+            # An absolute path (`/usr/bin/time`) names something outside the tree: its empty
+            # first part is no root, and no key the table can be asked for.
             if [[ -n ${is_root_file[$path]:-} ]] ||
-               [[ $path == */* && -n ${is_root[$first]:-} && $path != *[\<\>\*\ \$\\]* ]]; then
+               [[ $path == */* && -n $first && -n ${is_root[$first]:-} && $path != *[\<\>\*\ \$\\]* ]]; then
                 [[ -e $path ]] || fault "$page names $name, which does not exist"
             fi
         else
