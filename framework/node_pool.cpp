@@ -2,7 +2,16 @@
 
 #include <array>
 
-#include "framework/pool_poison.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A block in a free list stays poisoned but for its link, so that a use after free is still
+// reported under AddressSanitizer.
+#define ROTHMEL_POOL_POISON(block, bytes) ASAN_POISON_MEMORY_REGION(block, bytes)
+#define ROTHMEL_POOL_UNPOISON(block, bytes) ASAN_UNPOISON_MEMORY_REGION(block, bytes)
+#else
+#define ROTHMEL_POOL_POISON(block, bytes) ((void)(block), (void)(bytes))
+#define ROTHMEL_POOL_UNPOISON(block, bytes) ((void)(block), (void)(bytes))
+#endif
 
 namespace rothmel::node_pool {
 namespace {

@@ -1,14 +1,10 @@
 #include "battle/logic/turn/use_order.h"
 
-#include <array>
-#include <new>
-
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/action_unit_records.h"
 #include "battle/support/order_stamp.h"
 #include "battle/unit/player_unit.h"
 #include "battle/logic/turn/use_rows.h"
-#include "framework/pool_poison.h"
 #include "zentlib/data/record_fields.h"
 
 namespace rothmel::battle::logic {
@@ -17,92 +13,6 @@ namespace {
 
 constexpr std::int32_t kBlindPassive = 29;
 constexpr std::uint32_t kBossBit = 0x02u;
-
-// A use order is made at every use and let go once played. Its block is too large for the node
-// pool, and a large block from the heap first has the heap sort all it was given back, so the
-// blocks of the last orders let go wait here for the next ones.
-class order_blocks_t {
-public:
-    ~order_blocks_t()
-    {
-        gone() = true;
-        for (std::size_t i = 0; i < count_; ++i) {
-            ROTHMEL_POOL_UNPOISON(blocks_[i], bytes_);
-            ::operator delete(blocks_[i]);
-        }
-    }
-
-    void* take(std::size_t bytes)
-    {
-        if (count_ == 0 || bytes != bytes_)
-            return ::operator new(bytes);
-        void* block = blocks_[--count_];
-        ROTHMEL_POOL_UNPOISON(block, bytes_);
-        return block;
-    }
-
-    void keep(void* block, std::size_t bytes) noexcept
-    {
-        if (bytes_ == 0)
-            bytes_ = bytes;
-        if (bytes != bytes_ || count_ == blocks_.size()) {
-            ::operator delete(block);
-            return;
-        }
-        blocks_[count_++] = block;
-        ROTHMEL_POOL_POISON(block, bytes_);
-    }
-
-    // Once a thread's blocks are gone (at its end), orders let go later go straight back.
-    static bool& gone()
-    {
-        thread_local bool flag = false;
-        return flag;
-    }
-
-    static order_blocks_t& of_thread()
-    {
-        thread_local order_blocks_t blocks;
-        return blocks;
-    }
-
-private:
-    std::size_t bytes_ = 0;
-    std::size_t count_ = 0;
-    std::array<void*, 8> blocks_{};
-};
-
-template <class T>
-struct order_allocator_t {
-    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    using value_type = T;
-
-    order_allocator_t() noexcept = default;
-    template <class U>
-    order_allocator_t(const order_allocator_t<U>&) noexcept
-    {
-    }
-
-    T* allocate(std::size_t count)
-    {
-        if (order_blocks_t::gone())
-            return static_cast<T*>(::operator new(count * sizeof(T)));
-        return static_cast<T*>(order_blocks_t::of_thread().take(count * sizeof(T)));
-    }
-    void deallocate(T* block, std::size_t count) noexcept
-    {
-        if (order_blocks_t::gone())
-            ::operator delete(block);
-        else
-            order_blocks_t::of_thread().keep(block, count * sizeof(T));
-    }
-
-    template <class U>
-    bool operator==(const order_allocator_t<U>&) const noexcept
-    {
-        return true;
-    }
-};
 
 act::cell_rect_t cell_rect_of(const stratum::both_edge_t& area) { return {area.lo.x, area.lo.z, area.hi.x, area.hi.z}; }
 
@@ -134,7 +44,7 @@ bool effects_hidden_from_player(const unit::unit_t& user, const info::skillinf_t
 
 std::shared_ptr<act::action_t> make_use_order(const use_order_args_t& args)
 {
-    auto order = std::allocate_shared<act::action_t>(order_allocator_t<act::action_t>());
+    auto order = std::make_shared<act::action_t>();
     system_t* system = args.user.owner;
     const std::shared_ptr<unit::player_unit_t> player = system != nullptr ? system->active_player() : nullptr;
     order->logic = system;
