@@ -70,6 +70,16 @@ std::string Utf8FromUtf16Le(const std::string& bytes)
     return out;
 }
 
+// The lines of a piece of the UTF-16 log that starts at a line's start.
+void AppendLogLines(const std::string& utf16, std::vector<std::string>& lines)
+{
+    std::istringstream text(Utf8FromUtf16Le(utf16));
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+}
+
 std::vector<std::string> Environment(const std::map<std::string, std::string>& overrides)
 {
     std::map<std::string, std::string> all;
@@ -199,12 +209,18 @@ std::string game_home_t::log_bytes() const { return ReadFile(log_file()); }
 
 std::vector<std::string> game_home_t::log_lines() const
 {
-    std::vector<std::string> lines;
-    std::istringstream text(Utf8FromUtf16Le(log_bytes()));
-    for (std::string line; std::getline(text, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
+    const std::string bytes = log_bytes();
+    log_cache_t& cache = log_cache_;
+    // A game started again in this home writes its log anew.
+    if (bytes.size() < cache.bytes.size() || bytes.compare(0, cache.bytes.size(), cache.bytes) != 0) cache = {};
+    // Only whole lines are kept: the game may be writing the last one.
+    std::size_t whole = cache.bytes.size();
+    for (std::size_t i = whole; i + 1 < bytes.size(); i += 2)
+        if (bytes[i] == '\n' && bytes[i + 1] == '\0') whole = i + 2;
+    AppendLogLines(bytes.substr(cache.bytes.size(), whole - cache.bytes.size()), cache.lines);
+    cache.bytes.assign(bytes, 0, whole);
+    std::vector<std::string> lines = cache.lines;
+    AppendLogLines(bytes.substr(whole), lines);
     return lines;
 }
 

@@ -55,7 +55,16 @@ public:
     bool set_main_setting(const char16_t* name, std::uint32_t value) const;
 
 private:
+    // The log's whole lines decoded so far and the bytes they came from: a test polls the log
+    // many times a second, and decoding it all again each time took more of a core than the
+    // checks themselves.
+    struct log_cache_t {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+
     std::filesystem::path root_;
+    mutable log_cache_t log_cache_;
 };
 
 struct exit_t {

@@ -534,6 +534,28 @@ TEST(GameData, ADamagedOrMissingArchiveIsNamedAndTheProgramFails)
     }
 }
 
+// The checks read the log as the game writes it: a line still being written, the lines added
+// since the last read, and a log the next start of the game wrote anew all read as the file holds
+// them.
+TEST(LogFile, ReadWhileWrittenItGivesTheFileAsItIsNow)
+{
+    game_home_t home;
+    std::filesystem::create_directories(home.log_file().parent_path());
+    const auto write = [&](const std::u16string& text, std::ios::openmode mode) {
+        std::ofstream file(home.log_file(), std::ios::binary | mode);
+        for (const char16_t c : text) file.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
+    };
+    using lines_t = std::vector<std::string>;
+    write(u"\uFEFFfirst\r\nsec", std::ios::trunc);
+    EXPECT_EQ(home.log_lines(), (lines_t{"first", "sec"}));
+    write(u"ond \u00E9\U0001F600\r\nthird\r\n", std::ios::app);
+    EXPECT_EQ(home.log_lines(), (lines_t{"first", "second \xC3\xA9\xF0\x9F\x98\x80", "third"}));
+    write(u"\uFEFFfresh\r\n", std::ios::trunc);
+    EXPECT_EQ(home.log_lines(), (lines_t{"fresh"}));
+    write(u"\uFEFFfirst\r\nsecond \u00E9\U0001F600\r\nother\r\nand more\r\n", std::ios::trunc);
+    EXPECT_EQ(home.log_lines(), (lines_t{"first", "second \xC3\xA9\xF0\x9F\x98\x80", "other", "and more"}));
+}
+
 // Problems with the settings file are found before the log is started: they still reach it.
 TEST(LogFile, SettingsProblemsFoundBeforeTheLogAreKeptInIt)
 {
