@@ -13,6 +13,7 @@
 
 class D3DTexture;
 struct EffectFog;
+struct EffectView;
 
 // The start of a particle: position (world units; screen pixels for a screen plane), half
 // width and height, pivot (-1 left/top edge, 0 centre, +1 right/bottom edge), rotation about the
@@ -108,6 +109,8 @@ public:
     virtual bool Draw();
     // Writes the vertices; 0 when the particle is not visible this frame.
     virtual int BuildVertices(void* out) const;
+    // The billboard's own vertices under a view the caller holds (billboard_vertices.h).
+    int BuildVerticesUnder(const EffectView& view, void* out) const;
     virtual std::uint32_t GetFVF() const { return kEffectScreenFvf; }
     virtual std::uint32_t GetStride() const { return sizeof(EffectScreenVertex); }
     // Left, top, right, bottom in the particle's own x-y plane.

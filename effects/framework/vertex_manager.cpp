@@ -7,6 +7,7 @@
 
 #include "base/debug_log.h"
 #include "framework/scene_links.h"
+#include "effects/framework/billboard_vertices.h"
 #include "effects/framework/blend_order.h"
 #include "effects/framework/effect_resources.h"
 #include "effects/framework/particle_kinds.h"
@@ -139,10 +140,10 @@ CVertexMgr::slot_kind_t CVertexMgr::KindOf(const CBillboard& particle)
     return type == typeid(CTriangle) ? slot_kind_t::kTriangle : slot_kind_t::kOther;
 }
 
-inline int CVertexMgr::BuildSlotVertices(const CBillboard& particle, slot_kind_t kind, void* out)
+inline int CVertexMgr::BuildSlotVertices(const EffectView& view, const CBillboard& particle, slot_kind_t kind, void* out)
 {
     switch (kind) {
-    case slot_kind_t::kBillboard: return particle.CBillboard::BuildVertices(out);
+    case slot_kind_t::kBillboard: return particle.BuildVerticesUnder(view, out);
     case slot_kind_t::kTriangle: return static_cast<const CTriangle&>(particle).CTriangle::BuildVertices(out);
     default: return particle.BuildVertices(out);
     }
@@ -212,11 +213,11 @@ inline void CVertexMgr::StartBatch(const batch_key_t& key)
     batchKey_ = key;
 }
 
-inline void CVertexMgr::AddToBatch(const CBillboard& particle, std::size_t slot)
+inline void CVertexMgr::AddToBatch(const EffectView& view, const CBillboard& particle, std::size_t slot)
 {
     batch_t& batch = Batch();
     batch.count += static_cast<std::uint32_t>(BuildSlotVertices(
-        particle, formats_[slot].kind, batch.vertices.data() + static_cast<std::size_t>(batch.count) * batchKey_.stride));
+        view, particle, formats_[slot].kind, batch.vertices.data() + static_cast<std::size_t>(batch.count) * batchKey_.stride));
 }
 
 bool CVertexMgr::Draw()
@@ -232,14 +233,15 @@ bool CVertexMgr::Draw()
     SetWorldTransform(identity);
     Batch().count = 0;
     bound_ = false;
+    const EffectView& view = EffectView::Instance();
     if (BlendIgnoresDrawOrder(D3D_Device()))
-        DrawByKey();
+        DrawByKey(view);
     else
-        DrawInOrder();
+        DrawInOrder(view);
     return LiveCount() != 0;
 }
 
-void CVertexMgr::DrawInOrder()
+void CVertexMgr::DrawInOrder(const EffectView& view)
 {
     bool batchStarted = false;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
@@ -250,13 +252,13 @@ void CVertexMgr::DrawInOrder()
             StartBatch(KeyOfSlot(p, i));
             batchStarted = true;
         }
-        AddToBatch(p, i);
+        AddToBatch(view, p, i);
     }
     if (Batch().count != 0) Flush();
 }
 
 // The particles are gathered by key first, then each key's are drawn in as few batches as hold them.
-void CVertexMgr::DrawByKey()
+void CVertexMgr::DrawByKey(const EffectView& view)
 {
     for (key_run_t& run : runs_) run.slots.clear();
     std::size_t run = 0;
@@ -272,7 +274,7 @@ void CVertexMgr::DrawByKey()
         for (std::size_t j = 0; j < r.slots.size(); ++j) {
             if (j + kPrefetchAhead < r.slots.size()) PrefetchDrawn(particles_[r.slots[j + kPrefetchAhead]]);
             if (BatchFull()) Flush();
-            AddToBatch(*particles_[r.slots[j]], r.slots[j]);
+            AddToBatch(view, *particles_[r.slots[j]], r.slots[j]);
         }
         Flush();
     }

@@ -50,12 +50,12 @@ private:
     // Whether the particle of a slot draws this frame: it has started (an unstarted one is
     // started here, and retired if that ends it) and meets the draw mask.
     bool DrawsNow(std::size_t slot);
-    void DrawInOrder();
-    void DrawByKey();
+    void DrawInOrder(const EffectView& view);
+    void DrawByKey(const EffectView& view);
     // The run of a particle's key among this draw's runs (made when none is), trying HINT first.
     std::size_t RunOf(const CBillboard& particle, std::size_t slot, std::size_t hint);
     // Adds a particle's vertices to the batch, which has room for them.
-    void AddToBatch(const CBillboard& particle, std::size_t slot);
+    void AddToBatch(const EffectView& view, const CBillboard& particle, std::size_t slot);
     // Draws and empties the batch.
     void Flush();
     // Draws what the batch holds; the next vertices are drawn with the key given.
@@ -73,7 +73,7 @@ private:
         slot_kind_t kind = slot_kind_t::kOther;
     };
     static slot_kind_t KindOf(const CBillboard& particle);
-    static int BuildSlotVertices(const CBillboard& particle, slot_kind_t kind, void* out);
+    static int BuildSlotVertices(const EffectView& view, const CBillboard& particle, slot_kind_t kind, void* out);
 
     std::vector<std::int32_t> freeSlots_;
     std::vector<CBillboard*> particles_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <tuple>
 
@@ -248,6 +249,64 @@ TEST_F(particle_batch_test, a_quad_stands_on_its_projected_point_with_its_pivot)
     const float extent = 2.0f * EffectView::Instance().PixelScale / 10.0f;
     EXPECT_NEAR(v[3].x - v[0].x, extent, 1e-3);
     EXPECT_NEAR(v[3].y - v[0].y, extent, 1e-3);
+}
+
+TEST_F(particle_batch_test, a_manager_draws_each_billboard_with_the_vertices_it_builds_alone)
+{
+    // Turned, off its centre, on a texture its image only partly fills, fogged: the manager builds
+    // the vertices of its draws itself, under the view it looks up once a draw.
+    D3DTexture* texture = nullptr;
+    ASSERT_EQ(D3D_CreateTexture(&texture, 8, 8, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), D3D_OK);
+    texture->imageWidth = 5;
+    texture->imageHeight = 3;
+    struct look_t {
+        float rotation, pivotX, pivotY;
+        bool textured;
+    };
+    const look_t looks[] = {{0.0f, 0.0f, 0.0f, false}, {0.7f, 0.0f, 0.0f, false}, {0.0f, -1.0f, 0.5f, false},
+                            {-2.1f, 0.3f, -0.8f, true}, {0.0f, 0.0f, 0.0f, true}};
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    device()->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+    device()->SetRenderState(D3DRS_FOGSTART, bits(0.0f));
+    device()->SetRenderState(D3DRS_FOGEND, bits(1000.0f));
+    for (const bool fogged : {false, true}) {
+        ::ClearTasks();
+        device()->SetRenderState(D3DRS_FOGENABLE, fogged ? 1u : 0u);
+        std::vector<const CBillboard*> particles;
+        for (std::size_t i = 0; i < std::size(looks); ++i) {
+            const look_t& look = looks[i];
+            const D3DXVECTOR3 at(static_cast<float>(i) - 2.0f, 0.5f * static_cast<float>(i), 20.0f + 9.0f * static_cast<float>(i));
+            CBillboard* p = Spark(at, 0xC0408020u + static_cast<std::uint32_t>(i));
+            p->Rotation = look.rotation;
+            p->Pivot[0] = look.pivotX;
+            p->Pivot[1] = look.pivotY;
+            p->UVRect[2] = 0.75f;
+            if (look.textured) {
+                texture->AddRef();
+                p->Texture = texture;
+            }
+            particles.push_back(p);
+        }
+        UpdateEffects(0.0);
+        log().Clear();
+        ::DrawEffectLayer(kPlainType, kAllBits);
+        std::vector<EffectScreenVertex> drawn;
+        for (const gfx::recorded_draw_t& draw : log().draws) {
+            const auto vertices = Vertices<EffectScreenVertex>(draw);
+            drawn.insert(drawn.end(), vertices.begin(), vertices.end());
+        }
+        std::vector<EffectScreenVertex> alone;
+        for (const CBillboard* p : particles) {
+            EffectScreenVertex quad[4];
+            ASSERT_EQ(p->BuildVertices(quad), 4);
+            alone.insert(alone.end(), quad, quad + 4);
+        }
+        ASSERT_EQ(drawn.size(), alone.size()) << "fog " << fogged;
+        EXPECT_EQ(std::memcmp(drawn.data(), alone.data(), drawn.size() * sizeof(EffectScreenVertex)), 0) << "fog " << fogged;
+        EXPECT_EQ(alone[0].specular != 0u, fogged);
+    }
+    ::ClearTasks();
+    texture->Release();
 }
 
 TEST_F(particle_batch_test, a_render_type_outside_0_to_15_is_refused)
