@@ -168,8 +168,7 @@ TEST(CavesSaveAndLoad, AGameSavedOnFloorTwoLoadsBackWithTheHeroWhereItStood)
     // dropped starts the sequence again from the floor.
     const auto loaded = [&] { return CountLogged(home, "[demo] caves: the saved battle is back on floor 2") > 0; };
     for (int attempt = 0; attempt < 3 && !loaded(); ++attempt) {
-        PressKeysSlowly(window, {"Escape"});
-        std::this_thread::sleep_for(2s);
+        ShowTheFloorAgain(window, MeanBrightness(before));
         OpenSystemMenuOverTheFloor(window);
         LoadFirstPanelFromSystemMenu(window);
         WaitUntil(60s, loaded);

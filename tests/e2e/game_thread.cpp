@@ -378,6 +378,17 @@ bool OpenSystemMenuOverTheFloor(const std::string& window)
     return dimmed;
 }
 
+bool ShowTheFloorAgain(const std::string& window, double floor)
+{
+    const auto shown = [&] { return MeanBrightness(WindowPixels(window)) > floor * 0.9; };
+    // A closing screen fades out first: a key pressed meanwhile would reach the floor.
+    for (int press = 0; press < 4; ++press) {
+        if (WaitUntil(3s, shown, kPicturePoll)) return true;
+        PressKeysSlowly(window, {"Escape"});
+    }
+    return WaitUntil(3s, shown, kPicturePoll);
+}
+
 void LoadFromTheTitle(const game_home_t& home, const std::string& window, const std::function<bool()>& loaded)
 {
     ASSERT_TRUE(WaitUntil(kStartLimit, [&] { return CountLogged(home, "[demo] title: shown") > 0; })) << Story(home);

@@ -52,6 +52,10 @@ bool OpenTheSaveScreenFromTheCamp(const game_home_t& home, const std::string& wi
 bool SaveOnTheFirstPanel(const game_home_t& home, const std::string& window);
 // F6 over a floor: true once the scene is dimmed beneath the system menu, the pointer put aside.
 bool OpenSystemMenuOverTheFloor(const std::string& window);
+// Escape until the floor shows undimmed again (`floor` its mean brightness with nothing open):
+// what a screen left open closes. On the floor itself no key is pressed, as Escape would open the
+// camp there, and F6 over the dimmed camp then never dims the scene any further.
+bool ShowTheFloorAgain(const std::string& window, double floor);
 // The title's Load, the first panel and yes to the question, until `loaded` holds.
 void LoadFromTheTitle(const game_home_t& home, const std::string& window, const std::function<bool()>& loaded);
 

@@ -140,16 +140,16 @@ void SaveOnTheFloor(const game_home_t& home, const std::string& window, soak_tal
     ++tally.saves_made;
 }
 
-// F6, Load, the first panel and yes: the floor comes back with the player where it stood.
-void LoadOnTheFloor(const game_home_t& home, const std::string& window, int floor, soak_tally_t& tally)
+// F6, Load, the first panel and yes: the floor comes back with the player where it stood. `shown`
+// is the floor's brightness before the save, with nothing open over it.
+void LoadOnTheFloor(const game_home_t& home, const std::string& window, int floor, double shown, soak_tally_t& tally)
 {
     const std::string back = "[demo] caves: the saved battle is back on floor " + std::to_string(floor);
     const std::size_t loads = CountLogged(home, back.c_str());
     const std::size_t controls = CountLogged(home, kControl);
     const std::string stored = LastAfter(home, "battle: resume point stored on turn ");
     for (int attempt = 0; attempt < 3 && CountLogged(home, back.c_str()) == loads; ++attempt) {
-        PressKeysSlowly(window, {"Escape"});
-        std::this_thread::sleep_for(2s);
+        ShowTheFloorAgain(window, shown);
         OpenSystemMenuOverTheFloor(window);
         LoadFirstPanelFromSystemMenu(window);
         WaitUntil(60s, [&] { return CountLogged(home, back.c_str()) > loads; });
@@ -185,8 +185,9 @@ void PlayAndKillWhileSaving(const game_home_t& home, std::mt19937& random, soak_
         ASSERT_TRUE(WaitUntil(120s, [&] { return CountLogged(home, kControl) > controls; })) << BattleLogLines(home);
         if (floor == saved_floor) {
             std::this_thread::sleep_for(settle);
+            const double shown = MeanBrightness(WindowPixels(window));
             ASSERT_NO_FATAL_FAILURE(SaveOnTheFloor(home, window, tally));
-            ASSERT_NO_FATAL_FAILURE(LoadOnTheFloor(home, window, floor, tally));
+            ASSERT_NO_FATAL_FAILURE(LoadOnTheFloor(home, window, floor, shown, tally));
         }
         ASSERT_NO_FATAL_FAILURE(DescendByTheRoute(home, window, floor));
         controls = CountLogged(home, kControl);
