@@ -1,6 +1,8 @@
 // The party falls on the warden's floor with real keys (ROTHMEL_TEST_STAGE=caves:3): the caves
 // play their own music; the hero, who carries two throwing stones down, holds Enter and strikes
-// where it faces until the warden and its guards have felled it. The defeat's box asks its
+// where it faces until it falls. The demo's warden and walkers seldom attack (their attacks' usage
+// percents are 1 and 0), so the hero fells them and then, with no TP, starves a point of HP a
+// turn: most of the suite waits for that. The defeat's box asks its
 // question; Enter closes it, the battle hands the turn back to caves.scb, which takes what a fall
 // costs (throwing stones are
 // lost on a defeat) and returns to the entrance: its music plays again and its choice comes back,
@@ -39,8 +41,7 @@ TEST(CavesFall, TheHeroFallsToTheWardenAndTheEntranceChoiceComesBackWithoutTheSt
         << home.log_bytes();
     EXPECT_EQ(CountLogged(home, "[demo] caves: music 2"), 1u) << BattleLogLines(home);
 
-    // Enter held strikes each turn the hero has control; the warden outlasts the hero
-    // and the companion beside him.
+    // Enter held strikes each turn the hero has control, until the hero has starved.
     ASSERT_TRUE(HoldKey(window, "Return", true));
     const std::size_t cyan = QuestionCyanPixels(window);
     const bool fell = WaitUntil(480s, [&] { return CountLogged(home, "battle: the party is defeated") > 0; });
