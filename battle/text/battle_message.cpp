@@ -68,8 +68,20 @@ std::u16string remove_short_tags(std::u16string_view text)
     return out;
 }
 
-// Every occurrence, left to right; what was put in is not searched again.
-void replace_every(std::u16string& text, std::u16string_view placeholder, std::u16string_view value)
+// Some display tag starts in the text: a "<w" word tag or a short tag's "<" and letter.
+bool has_display_tag(std::u16string_view text)
+{
+    for (std::size_t at = text.find(u'<'); at != std::u16string_view::npos; at = text.find(u'<', at + 1))
+        if (at + 1 < text.size() && is_short_tag_letter(text[at + 1]))
+            return true;
+    return false;
+}
+
+// Every occurrence, left to right, by the value between its opening and closing colour (none
+// when null); what was put in is not searched again. The text is rebuilt only when it holds the
+// placeholder.
+void replace_every(std::u16string& text, std::u16string_view placeholder, std::u16string_view value,
+                   const char16_t* colour)
 {
     std::size_t found = text.find(placeholder);
     if (found == std::u16string::npos)
@@ -78,7 +90,10 @@ void replace_every(std::u16string& text, std::u16string_view placeholder, std::u
     std::size_t from = 0;
     for (; found != std::u16string::npos; found = text.find(placeholder, from)) {
         out.append(text, from, found - from);
-        out.append(value);
+        if (colour != nullptr)
+            out.append(colour).append(value).append(kColourEnd);
+        else
+            out.append(value);
         from = found + placeholder.size();
     }
     out.append(text, from);
@@ -100,7 +115,10 @@ bool is_script_space(char16_t c)
 
 }  // namespace
 
-std::u16string strip_display_tags(std::u16string_view text) { return remove_short_tags(expand_word_tags(text)); }
+std::u16string strip_display_tags(std::u16string_view text)
+{
+    return has_display_tag(text) ? remove_short_tags(expand_word_tags(text)) : std::u16string(text);
+}
 
 bttext_message_t bttext_plain_text(std::int32_t id, std::int32_t index)
 {
@@ -112,14 +130,9 @@ bttext_message_t& bttext_replace_tag(bttext_message_t& message, std::int32_t kin
 {
     if (kind < 0 || kind >= static_cast<std::int32_t>(kPlaceholders.size()))
         return message;
-    std::u16string value;
-    if (colour != nullptr)
-        value.append(colour).append(text).append(kColourEnd);
-    else
-        value.assign(text);
     if (kind == bttext_tag_item)
         kind = message.item_count++ == 0 ? bttext_tag_item : bttext_tag_item2;
-    replace_every(message.text, kPlaceholders[static_cast<std::size_t>(kind)], value);
+    replace_every(message.text, kPlaceholders[static_cast<std::size_t>(kind)], text, colour);
     return message;
 }
 
