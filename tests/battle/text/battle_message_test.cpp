@@ -48,6 +48,8 @@ TEST(BattleMessageTags, DisplayTagsAreStripped)
         {u"<wunclosed", u"<wunclosed"},
         {u"<wone><wtwo>", u"onetwo"},
         {u"<d>>", u">"},
+        {u"<unit> takes <num>.", u"<unit> takes <num>."},
+        {u"a<", u"a<"},
         {u"", u""},
     };
     for (const auto& c : cases)
