@@ -188,6 +188,21 @@ std::uint32_t PixelOf(const XImage& image, int x, int y)
     return static_cast<std::uint32_t>(XGetPixel(const_cast<XImage*>(&image), x, y) & 0xFFFFFF);
 }
 
+// Where the pointer is in the window's client coordinates; nothing when it cannot be read.
+std::optional<std::pair<int, int>> PointerInWindow(const std::string& window)
+{
+    IgnoreXErrors();
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return std::nullopt;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    const bool onScreen = XQueryPointer(display, std::stoul(window), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    XCloseDisplay(display);
+    if (!onScreen) return std::nullopt;
+    return std::pair{x, y};
+}
+
 // How many more pixels of the menus' cyan show that something drawn in it opened: a few words.
 constexpr std::size_t kMoreMenuCyan = 40;
 
@@ -632,6 +647,9 @@ bool SendKeys(const std::string& window, const std::string& keys)
 
 bool MovePointer(const std::string& window, int x, int y)
 {
+    // xdotool's --sync waits for the pointer to move, and a pointer already there never moves:
+    // the call would last until the tool's time limit and then count as failed.
+    if (PointerInWindow(window) == std::pair{x, y}) return true;
     return RunTool({"xdotool", "mousemove", "--window", window, "--sync", std::to_string(x), std::to_string(y)}).has_value();
 }
 
