@@ -179,8 +179,6 @@ public:
     // unfiling do not need (they call nothing that could let the engine go).
     detail::container_t* graph_engine() const { return graph.expired() ? nullptr : graph_raw_; }
     follower_list_t followers;
-    bool started = false;
-    bool finished = false;
     std::uint64_t walk_mark = 0;  // what the last walk that met the node stamped on it
 
 protected:
@@ -191,13 +189,21 @@ private:
     friend class detail::container_t;
     detail::container_t* graph_raw_ = nullptr;
     detail::container_t* owner_raw_ = nullptr;  // what `owner` names while it lives
-    node_ptr* call_keep_ = nullptr;  // where a finish hands the node's reference (call_guard_t)
     std::vector<node_t*>* file_ = nullptr;  // the file of `filed_key` (files stay where they are)
     // The node's place in its engine's running list, which holds it through `running_self_`
     // (empty while it is not there).
     node_t* running_prev_ = nullptr;
     node_t* running_next_ = nullptr;
     node_ptr running_self_;
+
+public:
+    // Last, beside the fields of the node's own class: what a running command's every advance
+    // reads and writes.
+    bool started = false;
+    bool finished = false;
+
+private:
+    node_ptr* call_keep_ = nullptr;  // where a finish hands the node's reference (call_guard_t)
 };
 
 // The base of nodes that take a drive call at every drive pass while they run.
