@@ -148,9 +148,9 @@ void node_t::finish_impl(bool drive, node_ptr* keep)
         if (engine) {
             if (has_on_drive_t* driven = drive_facet()) engine->drivers.remove(driven);
             if (keep != nullptr) {
-                *keep = engine->running.take(this);
+                *keep = engine->leave_running(*this);
             } else {
-                engine->running.remove(this);
+                engine->leave_running(*this);
             }
         }
         if (keep != nullptr && !*keep) *keep = shared_from_this();
@@ -253,14 +253,39 @@ node_ptr container_t::start_or_dummy(node_ptr node)
     return node;
 }
 
-bool container_t::is_empty()
+container_t::~container_t()
 {
-    return !running.has_live_entry();
+    while (running_first_ != nullptr) leave_running(*running_first_);
+}
+
+void container_t::enter_running(const node_ptr& node)
+{
+    driver::node_t& entered = *node;
+    if (entered.running_self_) return;
+    entered.running_self_ = node;
+    entered.running_prev_ = running_last_;
+    entered.running_next_ = nullptr;
+    if (running_last_ != nullptr) {
+        running_last_->running_next_ = &entered;
+    } else {
+        running_first_ = &entered;
+    }
+    running_last_ = &entered;
+}
+
+node_ptr container_t::leave_running(driver::node_t& node)
+{
+    if (!node.running_self_) return nullptr;
+    (node.running_prev_ != nullptr ? node.running_prev_->running_next_ : running_first_) = node.running_next_;
+    (node.running_next_ != nullptr ? node.running_next_->running_prev_ : running_last_) = node.running_prev_;
+    node.running_prev_ = nullptr;
+    node.running_next_ = nullptr;
+    return std::move(node.running_self_);
 }
 
 void container_t::gather(const predicate_t* predicate, leaf_walk_t& walk)
 {
-    running.pass([&](driver::node_t& node) {
+    pass_running([&](driver::node_t& node) {
         if (predicate != nullptr) {
             node.gather_leaves_if(*predicate, false, walk);
         } else {
@@ -302,19 +327,29 @@ void container_t::adopt(driver::node_t& node)
     if (!node.finished) {
         const std::int64_t key = node.selection_key();
         if (key != driver::node_t::kUnbound) {
-            filed[key].push_back(&node);
+            std::vector<driver::node_t*>& file = file_of(key);
+            file.push_back(&node);
             node.filed_key = key;
+            node.file_ = &file;
         }
     }
     for (const node_ptr& follower : node.followers)
         if (follower) adopt(*follower);
 }
 
+std::vector<driver::node_t*>& container_t::file_of(std::int64_t key)
+{
+    if (key != last_file_key_) {
+        last_file_ = &filed[key];
+        last_file_key_ = key;
+    }
+    return *last_file_;
+}
+
 void container_t::unfile(driver::node_t& node)
 {
-    const auto found = filed.find(node.filed_key);
-    if (found == filed.end()) return;
-    std::vector<driver::node_t*>& nodes = found->second;
+    if (node.file_ == nullptr) return;
+    std::vector<driver::node_t*>& nodes = *std::exchange(node.file_, nullptr);
     const auto at = std::find(nodes.begin(), nodes.end(), &node);
     if (at != nodes.end()) {
         *at = nodes.back();

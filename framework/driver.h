@@ -179,8 +179,6 @@ public:
     // unfiling do not need (they call nothing that could let the engine go).
     detail::container_t* graph_engine() const { return graph.expired() ? nullptr : graph_raw_; }
     follower_list_t followers;
-    bool started = false;
-    bool finished = false;
     std::uint64_t walk_mark = 0;  // what the last walk that met the node stamped on it
 
 protected:
@@ -191,6 +189,20 @@ private:
     friend class detail::container_t;
     detail::container_t* graph_raw_ = nullptr;
     detail::container_t* owner_raw_ = nullptr;  // what `owner` names while it lives
+    std::vector<node_t*>* file_ = nullptr;  // the file of `filed_key` (files stay where they are)
+    // The node's place in its engine's running list, which holds it through `running_self_`
+    // (empty while it is not there).
+    node_t* running_prev_ = nullptr;
+    node_t* running_next_ = nullptr;
+    node_ptr running_self_;
+
+public:
+    // Last, beside the fields of the node's own class: what a running command's every advance
+    // reads and writes.
+    bool started = false;
+    bool finished = false;
+
+private:
     node_ptr* call_keep_ = nullptr;  // where a finish hands the node's reference (call_guard_t)
 };
 
@@ -226,11 +238,24 @@ namespace detail {
 class container_t final : public advancer::node_t, public std::enable_shared_from_this<container_t> {
 public:
     container_t(std::int32_t priority, driver::container_t* owner) : advancer::node_t(priority), owner(owner) {}
+    // Lets the running nodes go, first started first.
+    ~container_t() override;
 
     void advance(core::frame_t& frame) override;
     node_ptr start_or_dummy(node_ptr node);
-    // True when the running list holds no node; drops null entries from its front when idle.
-    bool is_empty();
+    // True when the running list holds no node.
+    bool is_empty() const { return running_first_ == nullptr; }
+    // Calls `call(node)` for every running node in the order they started; the calls may not
+    // start or finish nodes.
+    template <class F>
+    void pass_running(F&& call)
+    {
+        for (driver::node_t* node = running_first_; node != nullptr;) {
+            driver::node_t* const next = node->running_next_;
+            call(*node);
+            node = next;
+        }
+    }
     // Gathers the leaves of every running graph.
     void gather(const predicate_t* predicate, leaf_walk_t& walk);
     // Gathers the leaves below the unfinished nodes of the keys (and of every key) in the running
@@ -242,7 +267,6 @@ public:
     void unfile(driver::node_t& node);
 
     driver::container_t* owner;
-    ptr_container::container_t<driver::node_t, ptr_container::none_key, std::shared_ptr<driver::node_t>> running;
     ptr_container::container_t<has_on_drive_t> drivers;
     // The unfinished bound nodes of the running graphs, by key: where each unit's work ends is
     // kept as its commands are pushed, not searched for.
@@ -252,8 +276,20 @@ public:
 
 private:
     friend class driver::node_t;
-    // Prunes null entries at the ends when idle and appends the node.
-    void enter_running(const node_ptr& node) { running.enter(node); }
+    // The running nodes are linked through themselves: entering and leaving the list allocate
+    // nothing and look nothing up.
+    void enter_running(const node_ptr& node);
+    // Unlinks the node and hands back the reference the list held (null when it was not there).
+    node_ptr leave_running(driver::node_t& node);
+
+    // The file of the key, from the last one met when it is that key's: a unit's commands are
+    // mostly pushed together.
+    std::vector<driver::node_t*>& file_of(std::int64_t key);
+
+    driver::node_t* running_first_ = nullptr;
+    driver::node_t* running_last_ = nullptr;
+    std::int64_t last_file_key_ = driver::node_t::kUnbound;
+    std::vector<driver::node_t*>* last_file_ = nullptr;
 };
 
 }  // namespace detail

@@ -715,7 +715,7 @@ bool interface_t::is_actor_busy(unit_id_t unit) const
     bool busy = false;
     driver::leaf_walk_t walk;
     for (driver::container_t* container : {raw_->front.get(), raw_->back.get()})
-        container->engine->running.pass([&](driver::node_t& node) { busy = busy || selects_any(node, unit, walk); });
+        container->engine->pass_running([&](driver::node_t& node) { busy = busy || selects_any(node, unit, walk); });
     return busy;
 }
 

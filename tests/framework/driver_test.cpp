@@ -412,3 +412,34 @@ TEST_F(driver_fixture, ANodeFinishingInAGuardedCallLivesToTheEndOfTheCall)
     EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(scheduler->drive_once(1.0 / 60));
 }
+
+namespace {
+
+// A step that also logs its end of life.
+struct mortal_t : step_t {
+    using step_t::step_t;
+    ~mortal_t() override { log.push_back("gone " + name); }
+};
+
+}  // namespace
+
+// The running list holds what runs in the order it started, a node finished amid it leaving the
+// rest in place, and lets the rest go with the scheduler, first started first.
+TEST_F(driver_fixture, RunningNodesStayInStartOrderAndGoWithTheSchedulerFirstStartedFirst)
+{
+    for (const char* name : {"a", "b", "c", "d"}) scheduler->push(std::make_shared<mortal_t>(log, name));
+    driver::leaf_walk_t walk;
+    scheduler->engine->gather(nullptr, walk);
+    ASSERT_EQ(walk.leaves.size(), 4u);
+    walk.leaves[1]->finish();
+    walk.leaves[3]->finish();
+
+    std::vector<std::string> running;
+    scheduler->engine->pass_running([&](driver::node_t& node) { running.push_back(static_cast<step_t&>(node).name); });
+    EXPECT_EQ(running, (std::vector<std::string>{"a", "c"}));
+    EXPECT_FALSE(scheduler->engine->is_empty());
+
+    log.clear();
+    scheduler.reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"gone a", "gone c"}));
+}

@@ -135,7 +135,7 @@ TEST_F(PathCommands, SwapOfAUnitWithoutActorMakesNothing)
 {
     implement_->back->push(facade_->swap(9, true, 1.0f, 1.0f, 0.4, {}));
     frame(0.1);
-    EXPECT_FALSE(implement_->back->engine->running.has_live_entry());
+    EXPECT_TRUE(implement_->back->engine->is_empty());
 }
 
 }  // namespace
