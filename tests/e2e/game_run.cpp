@@ -612,8 +612,10 @@ std::size_t WindowMenuFramePixelsNow(const std::string& window, std::uint32_t le
 
 bool DragPointer(const std::string& window, int fromX, int fromY, int toX, int toY)
 {
-    std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", window, "mousemove", "--window", window, "--sync",
-                                     std::to_string(fromX), std::to_string(fromY), "sleep", "0.3", "mousedown", "1",
+    // To the start as MovePointer goes there: a waiting move to where the pointer already is
+    // would never end.
+    if (!MovePointer(window, fromX, fromY)) return false;
+    std::vector<std::string> argv = {"xdotool", "windowfocus", "--sync", window, "sleep", "0.3", "mousedown", "1",
                                      "sleep", "0.2"};
     constexpr int kSteps = 8;
     for (int i = 1; i <= kSteps; ++i) {

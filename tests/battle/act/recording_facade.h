@@ -72,7 +72,7 @@ protected:
     {
         std::set<driver::node_t*> visited;
         for (const auto& container : {implement_->front, implement_->back})
-            container->engine->running.pass([&](driver::node_t& node) { visit(node, visited); });
+            container->engine->pass_running([&](driver::node_t& node) { visit(node, visited); });
         for (recorded_command_t& command : log) {
             const std::shared_ptr<driver::node_t> alive = command.node.lock();
             if (command.started < 0 && !alive)
