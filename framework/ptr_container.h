@@ -128,20 +128,6 @@ public:
         });
     }
 
-    // As remove, handing the reference of the object's first entry over instead of dropping it:
-    // a container of shared references that keeps a node alive passes its count on, untouched.
-    Ref take(const Node* object)
-    {
-        Ref taken;
-        if (object == nullptr) return taken;
-        index_.take_all(object, [&taken](const typename entries_t::iterator& entry) {
-            if (traits::expired(taken)) taken = std::move(entry->ref);
-            entry->ref = Ref();
-            entry->key = nullptr;
-        });
-        return taken;
-    }
-
     // The pass: calls `call(node)` for every live entry in list order. The outermost pass erases
     // expired entries as it meets them; passes started from inside it only skip them.
     template <class F>
@@ -193,17 +179,6 @@ public:
     std::int32_t pass_depth() const { return pass_depth_; }
     std::int32_t generation_seen() const { return generation_seen_; }
     std::size_t entry_count() const { return entries_.size(); }
-    // Whether a non-null entry remains, dropping null entries from the front when idle.
-    bool has_live_entry()
-    {
-        if (pass_depth_ == 0) {
-            while (!entries_.empty() && traits::expired(entries_.front().ref)) erase(entries_.begin());
-        }
-        for (const auto& entry : entries_) {
-            if (!traits::expired(entry.ref)) return true;
-        }
-        return false;
-    }
     const entries_t& entries() const { return entries_; }
 
 protected:

@@ -1,9 +1,7 @@
 #include "presentation/interface/moves.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 #include "framework/core.h"
@@ -23,17 +21,6 @@ constexpr double kGravity = 9.80665;
 // 0.24999999999999997): a move that short of its end by no more than this has arrived, or a
 // leader would trail its followers, who lead it by a ten-thousandth, by one step.
 constexpr double kStepSumSlack = 1e-9;
-
-// std::nextafter(x, -infinity) without the library call every run makes.
-double next_below(double x)
-{
-    if (std::isnan(x) || x == -std::numeric_limits<double>::infinity())
-        return x;
-    if (x == 0.0)
-        return -std::numeric_limits<double>::denorm_min();
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    return std::bit_cast<double>(x > 0.0 ? bits - 1 : bits + 1);
-}
 
 void smoke_puff(const D3DXVECTOR3& at, float size)
 {
@@ -72,7 +59,8 @@ void horizontal_move_t::on_actor_start(actor_t& actor)
         const double dx = goal_.x - start_.x, dz = goal_.z - start_.z;
         duration = -duration * (std::sqrt(dx * dx + dz * dz) / kCellSize);
     }
-    release_time = std::min(next_below(duration), std::max(duration - 0.1, duration * 0.5));
+    release_time = std::min(std::nextafter(duration, -std::numeric_limits<double>::infinity()),
+                            std::max(duration - 0.1, duration * 0.5));
     if (actor.carry_time > 0.0) {
         const double carried = actor.carry_time;
         actor.carry_time = 0.0;
