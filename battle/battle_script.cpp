@@ -300,6 +300,16 @@ int BindLayTestWalker(lua_State* L)
     return push_bool(L, core != nullptr && lay_caves_test_walker(core->system, int_at(L, 1)));
 }
 
+// The caves' faint hero (caves_stage.h): true when the hero was left a twentieth of its HP.
+int BindLayTestFaint(lua_State* L)
+{
+    tolua_Error error;
+    if (!nothing_past(L, 0, error))
+        return ArgumentError(L, "_BTL_LayTestFaint", error);
+    battle_core_t* core = battle();
+    return push_bool(L, core != nullptr && lay_caves_test_faint(core->system));
+}
+
 int BindSetVisible(lua_State* L)
 {
     tolua_Error error;
@@ -691,6 +701,7 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "_BTL_LayTestRoute", BindLayTestRoute);
     tolua_function(L, "_BTL_LayTestBoss", BindLayTestBoss);
     tolua_function(L, "_BTL_LayTestWalker", BindLayTestWalker);
+    tolua_function(L, "_BTL_LayTestFaint", BindLayTestFaint);
     tolua_function(L, "BTL_SetVisible", BindSetVisible);
     tolua_function(L, "BTL_IsVisible", BindIsVisible);
     tolua_function(L, "_BTL_SetActive", BindSetActive);

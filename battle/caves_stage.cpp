@@ -26,6 +26,7 @@ constexpr int kFloors = 3;
 constexpr std::string_view kRouteNear = "near";
 constexpr std::string_view kRouteTrap = "trap";
 constexpr std::string_view kRouteWalker = "walker";
+constexpr std::string_view kRouteFaint = "faint";
 // The walker stands this many steps ahead of the hero, in throwing reach.
 constexpr std::int32_t kWalkerSteps = 3;
 // Directions 0 (north) to 7 clockwise; the walker is looked for straight ahead only.
@@ -65,8 +66,14 @@ std::optional<stratum::horizontal_t> two_steps(system_t& system, const unit::uni
     return end;
 }
 
-// A twentieth of the warden's HP: the test reaches its fall in a few blows.
-constexpr double kTestBossHpShare = 1.0 / 20.0;
+// A twentieth of the warden's (or the faint hero's) HP: the test reaches its fall in a few blows
+// (or turns).
+constexpr double kTestHpShare = 1.0 / 20.0;
+
+void weaken_for_test(unit::unit_t& unit)
+{
+    unit.set_stored_hp(std::max(1.0, std::floor(unit.max_hp() * kTestHpShare)), false);
+}
 
 // Corners of a unit's area of that size with a cell straight next to the hero's, the one he faces
 // first (facing 0 north, 2 east, 4 south, 6 west), then east, south, west and north.
@@ -178,13 +185,27 @@ serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id)
         const std::shared_ptr<unit::unit_t> unit = serial != 0 ? system.find_unit(serial) : nullptr;
         if (!unit)
             continue;
-        unit->set_stored_hp(std::max(1.0, std::floor(unit->max_hp() * kTestBossHpShare)), false);
+        weaken_for_test(*unit);
         DebugPrintf("battle: test route: the warden at cell %d,%d with HP %.0f of %.0f, the hero facing %d",
                     unit->position().x, unit->position().z, unit->hp(), unit->max_hp(), static_cast<int>(hero->dir));
         return serial;
     }
     DebugPrintf("battle: error: no test route for the warden 0x%08x", static_cast<unsigned>(warden_id));
     return 0;
+}
+
+bool lay_caves_test_faint(system_t& system)
+{
+    if (route_switch() != kRouteFaint)
+        return false;
+    const std::shared_ptr<unit::player_unit_t> hero = system.active_player();
+    if (!hero) {
+        DebugPrintf("battle: error: no hero to leave faint");
+        return false;
+    }
+    weaken_for_test(*hero);
+    DebugPrintf("battle: test route: the hero faint with HP %.0f of %.0f", hero->hp(), hero->max_hp());
+    return true;
 }
 
 std::optional<caves_walker_spot_t> find_caves_walker_spot(system_t& system)

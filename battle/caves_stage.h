@@ -5,7 +5,8 @@
 // can walk onto both with the keys, and on the warden's floor sets the warden beside the hero,
 // weakened, so that a test reaches its fall in a few blows; with ROTHMEL_TEST_CAVES_ROUTE=trap
 // also a trap on the walk's first cell; with ROTHMEL_TEST_CAVES_ROUTE=walker it puts a walker a
-// few steps ahead of the hero instead, in reach of a throw.
+// few steps ahead of the hero instead, in reach of a throw; with ROTHMEL_TEST_CAVES_ROUTE=faint the
+// hero enters each floor with a twentieth of its HP, so that a test reaches its fall in a few turns.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -46,6 +47,10 @@ bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t
 // and logs its cell and HP; its serial, or 0 (nothing added) when the switch is off or it does
 // not fit there.
 serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id);
+
+// With the route switch at "faint", leaves the hero a twentieth of its HP (at least 1) and logs it;
+// false (nothing changed) when the switch is off or there is no hero.
+bool lay_caves_test_faint(system_t& system);
 
 // Where a walker stands in throwing reach straight ahead of the hero (the hero's facing first,
 // else the first open one): every cell up to it in the hero's room, open and bare. None without

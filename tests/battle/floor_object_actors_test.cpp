@@ -323,5 +323,22 @@ TEST_F(CavesRouteSwitch, TheTestWalkerStandsThreeOpenStepsAheadOfTheHeroOnlyWhen
     EXPECT_EQ(targets.entries[0].units[0]->position(), spot->cell);
 }
 
+// Only the switch at "faint" leaves the hero a twentieth of its HP.
+TEST_F(CavesRouteSwitch, TheFaintHeroKeepsATwentiethOfItsHpOnlyWhenAsked)
+{
+    build(system_, kActorsFloor);
+    populate(system_);
+    const std::shared_ptr<unit::player_unit_t> hero = system_.active_player();
+    ASSERT_TRUE(hero);
+    const double full = hero->hp();
+    ASSERT_GT(full, 20.0);
+    setenv(kCavesRouteSwitch, "near", 1);
+    EXPECT_FALSE(lay_caves_test_faint(system_));
+    EXPECT_EQ(hero->hp(), full);
+    setenv(kCavesRouteSwitch, "faint", 1);
+    ASSERT_TRUE(lay_caves_test_faint(system_));
+    EXPECT_EQ(hero->hp(), std::floor(hero->max_hp() / 20.0));
+}
+
 }  // namespace
 }  // namespace rothmel::battle::test

@@ -1,8 +1,8 @@
 // The party falls on the warden's floor with real keys (ROTHMEL_TEST_STAGE=caves:3): the caves
 // play their own music; the hero, who carries two throwing stones down, holds Enter and strikes
-// where it faces until it falls. The demo's warden and walkers seldom attack (their attacks' usage
-// percents are 1 and 0), so the hero fells them and then, with no TP, starves a point of HP a
-// turn: most of the suite waits for that. The defeat's box asks its
+// where it faces until it falls. With ROTHMEL_TEST_CAVES_ROUTE=faint the hero enters with a
+// twentieth of its HP, and with no TP it starves a point of HP a turn: it falls in a few turns
+// rather than the minutes its whole HP would take. The defeat's box asks its
 // question; Enter closes it, the battle hands the turn back to caves.scb, which takes what a fall
 // costs (throwing stones are
 // lost on a defeat) and returns to the entrance: its music plays again and its choice comes back,
@@ -33,18 +33,21 @@ std::size_t QuestionCyanPixels(const std::string& window)
 TEST(CavesFall, TheHeroFallsToTheWardenAndTheEntranceChoiceComesBackWithoutTheStones)
 {
     game_home_t home;
-    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:3"}}, "caves-fall");
+    game_t game(home,
+                {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:3"}, {"ROTHMEL_TEST_CAVES_ROUTE", "faint"}},
+                "caves-fall");
     const std::string window = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(WaitForStage(home, "caves:3", kStartLimit)) << home.log_bytes();
     ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "battle: the player has control") > 0; }))
         << home.log_bytes();
     EXPECT_EQ(CountLogged(home, "[demo] caves: music 2"), 1u) << BattleLogLines(home);
+    EXPECT_EQ(CountLogged(home, "[demo] caves: the hero is faint"), 1u) << BattleLogLines(home);
 
     // Enter held strikes each turn the hero has control, until the hero has starved.
     ASSERT_TRUE(HoldKey(window, "Return", true));
     const std::size_t cyan = QuestionCyanPixels(window);
-    const bool fell = WaitUntil(480s, [&] { return CountLogged(home, "battle: the party is defeated") > 0; });
+    const bool fell = WaitUntil(240s, [&] { return CountLogged(home, "battle: the party is defeated") > 0; });
     ASSERT_TRUE(HoldKey(window, "Return", false));
     ASSERT_TRUE(fell) << BattleLogLines(home);
     // The box asks its question in the questions' cyan: the fallen hero's name and where the party goes.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <utility>
@@ -141,9 +142,13 @@ std::optional<std::string> RunTool(std::vector<std::string> argv)
     static int counter = 0;
     const auto output = std::filesystem::temp_directory_path() /
                         ("brenmora2-e2e-tool-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    std::string command;
+    for (const std::string& part : argv) command += (command.empty() ? "" : " ") + part;
     const pid_t pid = Spawn(std::move(argv), Environment({}), output, true);
     if (pid < 0) return std::nullopt;
     const exit_t result = WaitFor(pid, 10s);
+    // A tool that never ends stalls the check for its whole limit; say which, so it can be found.
+    if (result.timed_out) std::cerr << "e2e: stopped after 10 s: " << command << "\n";
     std::string text = ReadFile(output);
     std::filesystem::remove(output);
     if (!result.exited || result.code != 0) return std::nullopt;
