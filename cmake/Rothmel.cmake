@@ -12,6 +12,11 @@ endfunction()
 # flags.
 function(rothmel_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  if(ROTHMEL_SANITIZE)
+    # The undefined-behaviour checks are about a third of a test batch's compile and would check
+    # the test bodies; the code under test keeps them, and the test code keeps the address checks.
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined,float-cast-overflow)
+  endif()
   rothmel_unity_batches(${target} ${ROTHMEL_UNITY_TESTS})
   rothmel_test_paths(${target} paths "kSourceDir=${CMAKE_SOURCE_DIR}" "kBinaryDir=${CMAKE_BINARY_DIR}"
                      "kFixtures=${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
