@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kShotLimit = 60s;
 const char* const kProgram = ROTHMEL_GAME_PROGRAM;
-// The demo's start script reaches this label once its prologue has counted 60 frames.
+// The demo's start script reaches this label once its prologue has waited its second.
 const char* const kIdleLine = "[demo] start: entered at label idle";
 
 std::size_t CountOf(const std::string& text, const std::string& what)
@@ -212,7 +212,7 @@ TEST_F(RunningGame, AltF4EndsTheRunCleanly)
 TEST_F(RunningGame, FramesRunTheDemoStartScript)
 {
     EXPECT_TRUE(HasLine(run_->log, "[demo] start: entered at label top")) << run_->output;
-    EXPECT_TRUE(HasLine(run_->log, kIdleLine)) << "the prologue ran its frames and returned";
+    EXPECT_TRUE(HasLine(run_->log, kIdleLine)) << "the prologue waited its second and returned";
 }
 
 TEST_F(RunningGame, TheNetworkQuestionIsAskedOnTheFirstRunOnly)

@@ -1,11 +1,12 @@
-// The demo game's scripts run their flow: start calls the prologue, which returns after its
-// frames, and start settles at its idle label; on a device its entrance opens along the iris
+// The demo game's scripts run their flow: start calls the prologue, which returns after a
+// second, and start settles at its idle label; on a device its entrance opens along the iris
 // rule while the band slides into place. The Japanese opening and the backlog's scroll bar run
 // on the demo data as the build stages it.
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
 #include <iterator>
+#include <thread>
 
 #include "app/process.h"
 #include "app/startup.h"
@@ -48,6 +49,19 @@ protected:
         for (int frame = 0; frame < 30; ++frame)
             GetTopProcess()->Update(1.0 / 60);
     }
+
+    // The prologue waits a second by the clock: frames that take no time of the game's are run
+    // until it has returned (three seconds at most), so that what else moves stays where it was.
+    static void WaitOutThePrologue()
+    {
+        for (int frame = 0; frame < 180 && GetVar("PrologueSeen") != 1; ++frame) {
+            ASSERT_NE(GetTopProcess(), nullptr);
+            GetTopProcess()->Update(0.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 60));
+        }
+        ASSERT_EQ(GetVar("PrologueSeen"), 1);
+        GetTopProcess()->Update(0.0);
+    }
 };
 
 // After the prologue the start script shows the title; an engine without the title's functions
@@ -76,7 +90,8 @@ TEST_F(DemoScriptsTest, StartCallsThePrologueThenTheOpeningOrSettles)
             rothmel::platform::FromHostPath(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files"));
         _InitVar(true, false);
         ASSERT_TRUE(ExecScript(ScriptFilePath(u"start").c_str(), "top"));
-        for (int frame = 0; frame < 120; ++frame) {
+        WaitOutThePrologue();
+        for (int frame = 0; frame < 60; ++frame) {
             CProcess* top = GetTopProcess();
             ASSERT_NE(top, nullptr);
             top->Update(1.0 / 60);
@@ -85,7 +100,7 @@ TEST_F(DemoScriptsTest, StartCallsThePrologueThenTheOpeningOrSettles)
         const std::string log = TakeLog();
         EXPECT_NE(log.find("[demo] reload"), std::string::npos) << log;
         EXPECT_NE(log.find("[demo] prologue: entered at label scene1"), std::string::npos) << log;
-        EXPECT_NE(log.find("[demo] prologue: scene1 done after 60 frames"), std::string::npos) << log;
+        EXPECT_NE(log.find("[demo] prologue: scene1 done after a second"), std::string::npos) << log;
         EXPECT_NE(log.find("[demo] start: back from the prologue"), std::string::npos) << log;
         EXPECT_EQ(log.find("[demo] opening: entered at label top") != std::string::npos, c.openingCalled) << log;
         EXPECT_EQ(log.find("SCRIPT"), std::string::npos) << log;
@@ -287,6 +302,7 @@ TEST_F(DemoScriptsTest, TheEntranceOpensAlongTheIrisWhileTheBandSlidesIn)
     // Back from the prologue at "top", the opening goes on where it was.
     for (int frame = 46; frame < 120; ++frame)
         GetTopProcess()->Update(1.0 / 60);
+    WaitOutThePrologue();
     EXPECT_NE(TakeLog().find("[demo] start: back from the prologue"), std::string::npos);
     ASSERT_EQ(FindEntryByPrefix(u"BG"), entrance);
     EXPECT_NEAR(static_cast<double>(entrance->layer->colour >> 24), 255 * 2.0 / 2.5, 3.0);
