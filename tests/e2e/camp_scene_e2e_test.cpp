@@ -228,6 +228,9 @@ TEST(CampScene, TheShopSellsGoodsForMoneyAndBuysFromTheBag)
     // quantity menu opens beside them on quantity 1; two rows up is 3.
     EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: quantity menu up to 10 (message 0)", {"Return"})) << run.home.log_bytes();
+    // The quantity menu puts the pointer on its lit row once it draws its rows; left there, a
+    // move of it lands after the keys' and takes the cursor back.
+    PutPointerAsideFromTheMenu(run.window);
     EXPECT_TRUE(run.press_until("Camp: bought 3 of 0x00000101, money 700", {"Up", "Up", "Return"})) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
     EXPECT_TRUE(WaitUntil(30s, [&] { return Logged(run.home, "[demo] camp: Result 1"); })) << run.home.log_bytes();
