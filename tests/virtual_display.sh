@@ -43,7 +43,7 @@ if ! [[ "$hz" =~ ^[0-9]+$ ]]; then
     echo "virtual_display.sh: VIRTUAL_DISPLAY_HZ must be a whole number of refreshes a second, not '$hz'" >&2
     exit 2
 fi
-if [ "$hz" != 0 ]; then
+if ((10#$hz > 0)); then
     IFS=x read -r width height _ <<<"$screen"
     htotal=$((width + 160))
     vtotal=$((height + 30))
