@@ -634,6 +634,19 @@ bool DragPointer(const std::string& window, int fromX, int fromY, int toX, int t
     return RunTool(argv).has_value();
 }
 
+double ScreenRefresh()
+{
+    // The current mode's line: "   1920x1080_20    20.00*".
+    const std::optional<std::string> modes = RunTool({"xrandr"});
+    std::istringstream lines(modes.value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        for (std::string word; words >> word;)
+            if (word.find('*') != std::string::npos) return std::strtod(word.c_str(), nullptr);
+    }
+    return 0;
+}
+
 std::string WindowSize(const std::string& window)
 {
     auto geometry = RunTool({"xdotool", "getwindowgeometry", "--shell", window});

@@ -155,6 +155,8 @@ double BlackShare(const std::string& window);
 bool DragPointer(const std::string& window, int fromX, int fromY, int toX, int toY);
 // "WIDTHxHEIGHT" of a window.
 std::string WindowSize(const std::string& window);
+// The refresh of the screen's current mode, times a second, as xrandr tells it; 0 when none.
+double ScreenRefresh();
 // Sends keys ("F12", "alt+F4") to the window through the X test extension.
 bool SendKeys(const std::string& window, const std::string& keys);
 // Moves the pointer to a position in the window's client area.

@@ -449,3 +449,35 @@ TEST_F(TitleScreen, LoadOpensTheLoadScreenWithItsPageNamesApartOverASolidGround)
     EXPECT_EQ(PageBarNames(WindowPixels(run.window)), kPageBarNames);
     EXPECT_EQ(PanelGroundSpeckles(WindowPixels(run.window)), 0u) << "the title's menu shows through the panels";
 }
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The suites' screen refreshes some times a second (tests/virtual_display.sh): the title's frames
+// are held to it (a tenth over it at most) instead of drawn as fast as the renderer lets them.
+TEST(PacedFrames, TheTitleKeepsToTheScreensRefresh)
+{
+    const double refresh = e2e::ScreenRefresh();
+    ASSERT_GT(refresh, 0.0) << "the screen tells a refresh (VIRTUAL_DISPLAY_HZ of tests/virtual_display.sh)";
+    e2e::game_home_t home;
+    e2e::game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_FRAME_BEAT", "1"}}, "paced");
+    const std::string window = e2e::WaitForGameWindow(e2e::kStartLimit);
+    ASSERT_FALSE(window.empty()) << game.output();
+    ASSERT_TRUE(e2e::WaitUntil(e2e::kStartLimit, [&] { return e2e::CountLogged(home, "[demo] title: shown") > 0; })) << home.log_bytes();
+
+    const std::size_t before = e2e::CountLogged(home, "frames presented: ");
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(4s);
+    const std::size_t frames = e2e::CountLogged(home, "frames presented: ") - before;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(frames, 0u);
+    // The log is read a moment after the clock: a frame or two of slack.
+    EXPECT_LE(static_cast<double>(frames), refresh * 1.1 * seconds + 2.0)
+        << frames << " frames in " << seconds << " s at a refresh of " << refresh;
+
+    e2e::CloseAndConfirmQuit(game, window);
+    EXPECT_TRUE(game.wait(e2e::kEndLimit).exited) << game.output();
+}
+
+}  // namespace
