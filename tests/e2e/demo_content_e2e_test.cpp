@@ -403,6 +403,22 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
         return blueness(p) > blueness(picture) + 15;
     });
     EXPECT_GT(blueness(guided), blueness(picture) + 15) << "the table's label column is drawn";
+    // The choice's cursor row, a saturated blue once the menu has faded in, stands in the band
+    // above the table (its top line at y 87) and hides none of its cells.
+    const auto cursorBlue = [](const rothmel::image::image_t& p, int top, int bottom) {
+        std::size_t count = 0;
+        for (int x = 0; x < 1280; x += 2)
+            for (int y = top; y < bottom; ++y) {
+                const auto c = PixelAt(p, x, y);
+                if (c[0] > 150 && c[2] < 60 && c[1] < 70) ++count;
+            }
+        return count;
+    };
+    const rothmel::image::image_t asked = CaptureUntil(home, window, 10, [&](const rothmel::image::image_t& p) {
+        return cursorBlue(p, 0, 87) > 500;
+    });
+    EXPECT_GT(cursorBlue(asked, 0, 87), 500u) << "the choice above the table";
+    EXPECT_EQ(cursorBlue(asked, 90, 650), 0u) << "the table's cells under the choice";
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] opening: chose", [&] { PressKeysSlowly(window, {"Down", "Return"}); }));
     EXPECT_TRUE(logged("[demo] opening: chose 1"));
     EXPECT_TRUE(logged("[demo] opening: operation guide off")) << "answered, the table goes";
