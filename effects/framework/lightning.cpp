@@ -18,9 +18,11 @@ namespace {
 
 constexpr double kVoltInterval = 0.03;
 
+// Without member initializers: a draw's array of them is filled only over the points it reads,
+// not cleared whole for every bolt.
 struct strip_point_t {
-    bool behind = true;
-    float x = 0, y = 0, z = 0, rhw = 0;
+    bool behind;
+    float x, y, z, rhw;
 };
 
 // How one point of a strip looks: its colour, half width in pixels, v, and whether both vertices
@@ -35,7 +37,8 @@ struct strip_style_t {
 strip_point_t Project(const EffectView& view, const D3DXVECTOR3& point)
 {
     const D3DXVECTOR4 clip = ClipPoint(view, point.x, point.y, point.z);
-    strip_point_t out;
+    // A point behind the camera keeps zeros: its neighbours still read it for their direction.
+    strip_point_t out{true, 0.0f, 0.0f, 0.0f, 0.0f};
     out.behind = clip.z < 0.0f || !(clip.w > 0.0f);
     if (out.behind) return out;
     out.rhw = 1.0f / clip.w;
