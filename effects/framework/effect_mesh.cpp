@@ -11,10 +11,10 @@
 #include "effects/framework/effect_resources.h"
 #include "effects/framework/particle_kinds.h"
 #include "effects/framework/sound_effect.h"
+#include "effects/framework/state_change.h"
 #include "effects/framework/vertex_manager.h"
 #include "effects/framework/effect_view.h"
 #include "graphics/device/d3d_application.h"
-#include "graphics/device/state_guards.h"
 #include "graphics/device/texture.h"
 #include "graphics/field/geometry.h"
 
@@ -201,7 +201,7 @@ bool C3DModel::SetColor(std::uint32_t colour)
 bool C3DModel::Draw() const
 {
     if (buffers == nullptr || buffers->indexCount == 0) return false;
-    rothmel::device_state::render_state_guard_t lighting(D3DRS_LIGHTING, 0, rothmel::device_state::set_when::read);
+    const render_state_change_t lighting(D3DRS_LIGHTING, 0);
     return buffers->Draw(buffers->indexCount / 3);
 }
 
@@ -398,19 +398,18 @@ bool CEffectModel::Draw()
 {
     IDirect3DDevice9* device = D3D_Device();
     if (device == nullptr) return false;
-    using namespace rothmel::device_state;
     SetWorldTransform(GetWorldMatrix());
-    stage_state_guard_t transformFlags({0, D3DTSS_TEXTURETRANSFORMFLAGS}, D3DTTFF_COUNT2, set_when::read);
+    const stage_state_change_t transformFlags({0, D3DTSS_TEXTURETRANSFORMFLAGS}, D3DTTFF_COUNT2);
     const D3DXMATRIX uv = GetTextureMatrix();
     device->SetTransform(D3DTS_TEXTURE0, &uv);
     BindEffectTexture(Texture);
-    render_state_guard_t cull(D3DRS_CULLMODE, CullBack ? D3DCULL_CCW : D3DCULL_NONE, set_when::read);
-    render_state_guard_t zEnable(D3DRS_ZENABLE, DepthTest ? 1u : 0u, set_when::read);
-    sampler_state_guard_t addressU({0, D3DSAMP_ADDRESSU}, AddressMode, set_when::read);
-    sampler_state_guard_t addressV({0, D3DSAMP_ADDRESSV}, AddressMode, set_when::read);
+    const render_state_change_t cull(D3DRS_CULLMODE, CullBack ? D3DCULL_CCW : D3DCULL_NONE);
+    const render_state_change_t zEnable(D3DRS_ZENABLE, DepthTest ? 1u : 0u);
+    const sampler_state_change_t addressU({0, D3DSAMP_ADDRESSU}, AddressMode);
+    const sampler_state_change_t addressV({0, D3DSAMP_ADDRESSV}, AddressMode);
     if (Clip) {
         device->SetClipPlane(0, ClipPlane.data());
-        render_state_guard_t clip(D3DRS_CLIPPLANEENABLE, 1, set_when::read);
+        const render_state_change_t clip(D3DRS_CLIPPLANEENABLE, 1);
         Model.Draw();
     } else {
         Model.Draw();

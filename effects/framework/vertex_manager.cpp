@@ -11,6 +11,7 @@
 #include "effects/framework/blend_order.h"
 #include "effects/framework/effect_resources.h"
 #include "effects/framework/particle_kinds.h"
+#include "effects/framework/state_change.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/state_guards.h"
 
@@ -224,10 +225,11 @@ bool CVertexMgr::Draw()
 {
     if (LiveCount() == 0) return false;
     using namespace rothmel::device_state;
-    sampler_state_guard_t addressU({0, D3DSAMP_ADDRESSU}, D3DTADDRESS_WRAP, set_when::read);
-    sampler_state_guard_t addressV({0, D3DSAMP_ADDRESSV}, D3DTADDRESS_WRAP, set_when::read);
+    const sampler_state_change_t addressU({0, D3DSAMP_ADDRESSU}, D3DTADDRESS_WRAP);
+    const sampler_state_change_t addressV({0, D3DSAMP_ADDRESSV}, D3DTADDRESS_WRAP);
+    // Set back whatever it held: the batches set it for their depth tests.
     render_state_guard_t zEnable(D3DRS_ZENABLE, 0, set_when::read);
-    render_state_guard_t lighting(D3DRS_LIGHTING, 0, set_when::read);
+    const render_state_change_t lighting(D3DRS_LIGHTING, 0);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     SetWorldTransform(identity);

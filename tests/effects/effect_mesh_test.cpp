@@ -99,6 +99,46 @@ TEST_F(effect_mesh_test, a_model_task_fades_its_alpha_and_draws_its_mesh)
     EXPECT_EQ(log().draws[0].render[D3DRS_LIGHTING], 0u);
 }
 
+// How many times the calls set one render or sampler state.
+std::size_t SetsOf(const gfx::recording_log_t& log, const char* call, std::uint64_t state)
+{
+    std::size_t sets = 0;
+    for (const gfx::recorded_call_t& c : log.Calls({call}))
+        if (c.args[c.args.size() - 2] == state) ++sets;  // the state comes just before its value
+    return sets;
+}
+
+TEST_F(effect_mesh_test, a_model_draws_with_its_own_states_sets_only_those_the_device_lacks_and_puts_them_back)
+{
+    struct case_t {
+        std::uint32_t cull, address;  // what the device holds before the draw
+    };
+    for (const case_t before : {case_t{D3DCULL_CCW, D3DTADDRESS_WRAP}, case_t{D3DCULL_NONE, D3DTADDRESS_CLAMP}}) {
+        SCOPED_TRACE(before.cull);
+        device()->SetRenderState(D3DRS_CULLMODE, before.cull);
+        device()->SetSamplerState(0, D3DSAMP_ADDRESSU, before.address);
+        auto* task = new CEffectModel(1.0, EffectModelDesc{}, 16);
+        ASSERT_TRUE(task->Model.CreateTube(16, 1.0f, 2.0f));
+        task->CullBack = true;
+        task->AddressMode = D3DTADDRESS_WRAP;
+        UpdateEffects(0.0);
+        log().Clear();
+        ::DrawEffectLayer(16, kAllBits);
+        ASSERT_EQ(log().draws.size(), 1u);
+        EXPECT_EQ(log().draws[0].render[D3DRS_CULLMODE], static_cast<std::uint32_t>(D3DCULL_CCW));
+        EXPECT_EQ(log().draws[0].sampler[0][D3DSAMP_ADDRESSU], static_cast<std::uint32_t>(D3DTADDRESS_WRAP));
+        const std::size_t sets = before.cull == D3DCULL_CCW ? 0u : 2u;
+        EXPECT_EQ(SetsOf(log(), "SetRenderState", D3DRS_CULLMODE), sets);
+        EXPECT_EQ(SetsOf(log(), "SetSamplerState", D3DSAMP_ADDRESSU), sets);
+        std::uint32_t cull = 0, address = 0;
+        device()->GetRenderState(D3DRS_CULLMODE, &cull);
+        device()->GetSamplerState(0, D3DSAMP_ADDRESSU, &address);
+        EXPECT_EQ(cull, before.cull);
+        EXPECT_EQ(address, before.address);
+        ::ClearTasks();
+    }
+}
+
 std::vector<CTriangle*> Pieces()
 {
     std::vector<CTriangle*> out;
