@@ -1,7 +1,6 @@
 #include "effects/framework/billboard.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "base/debug_log.h"
@@ -105,9 +104,10 @@ MotionChannel& CBillboard::SetChannel(channel_t channel, MotionFunction motion, 
     return slot;
 }
 
-inline bool CBillboard::RunChannel(channel_t channel)
+template <channel_t Channel>
+inline bool CBillboard::RunChannel()
 {
-    const MotionChannel& c = Channels[channel];
+    const MotionChannel& c = Channels[Channel];
     const auto run = [&](float* out, const float* start) {
         return RunAnimator(c.motion, out, start, Elapsed, Lifetime, c.ease, c.a.data(), c.b.data());
     };
@@ -115,47 +115,60 @@ inline bool CBillboard::RunChannel(channel_t channel)
     // copies as wide as the widest animator; the others are animated in place.
     float value[4] = {};
     float startCopy[4] = {};
-    switch (channel) {
-    case kChannelPosition: return run(&Position.x, &StartDesc.position.x);
-    case kChannelRotation: return run(&Rotation, &StartDesc.rotation);
-    case kChannelUV: return run(UVRect, StartDesc.uv.data());
-    case kChannelSize:
+    if constexpr (Channel == kChannelPosition) {
+        return run(&Position.x, &StartDesc.position.x);
+    } else if constexpr (Channel == kChannelRotation) {
+        return run(&Rotation, &StartDesc.rotation);
+    } else if constexpr (Channel == kChannelUV) {
+        return run(UVRect, StartDesc.uv.data());
+    } else if constexpr (Channel == kChannelSize) {
         startCopy[0] = StartDesc.width;
         startCopy[1] = StartDesc.height;
         return run(Size, startCopy);
-    case kChannelPivot:
+    } else if constexpr (Channel == kChannelPivot) {
         startCopy[0] = StartDesc.pivotX;
         startCopy[1] = StartDesc.pivotY;
         return run(Pivot, startCopy);
-    case kChannelAlpha: {
+    } else if constexpr (Channel == kChannelAlpha) {
         value[0] = kByteFractions[Color >> 24];
         const bool result = run(value, &StartAlpha);
         Color = (Color & 0x00FFFFFFu) | ChannelValueByte(value[0]) << 24;
         return result;
-    }
-    case kChannelColor: {
+    } else {
+        static_assert(Channel == kChannelColor);
         ColorToFloats(StartDesc.colour, startCopy);
         ColorToFloats(Color, value);
         const bool result = run(value, startCopy);
         Color = ColorToARGB(value);
         return result;
     }
-    default: return false;
-    }
+}
+
+// An unanimated channel writes nothing and keeps lingering, so it is not run at all. After the
+// lifetime only the lingering channels run, each until its animator reports the end.
+template <channel_t Channel>
+inline void CBillboard::RunIfAnimated(bool living)
+{
+    if ((AnimatedChannels & (1u << Channel)) == 0) return;
+    const std::uint8_t bit = LingerBit(Channel);
+    if (Channels[Channel].motion == NoMotion || (!living && (LingerChannels & bit) == 0)) return;
+    if (!RunChannel<Channel>() && !living) LingerChannels &= static_cast<std::uint8_t>(~bit);
 }
 
 bool CBillboard::Update(double)
 {
-    // An unanimated channel writes nothing and keeps lingering, so it is not run at all. After
-    // the lifetime only the lingering channels run, each until its animator reports the end.
     const bool living = Elapsed < Lifetime;
     if (!living && (LingerChannels & 0xFE) == 0) return false;
-    for (std::uint32_t bits = AnimatedChannels; bits != 0; bits &= bits - 1) {
-        const auto channel = static_cast<channel_t>(std::countr_zero(bits));
-        const std::uint8_t bit = LingerBit(channel);
-        if (Channels[channel].motion == NoMotion || (!living && (LingerChannels & bit) == 0)) continue;
-        if (!RunChannel(channel) && !living) LingerChannels &= static_cast<std::uint8_t>(~bit);
-    }
+    // Each channel in its own code, in the channels' order (the colour before the alpha, which
+    // both write the colour): a frame's update runs them for thousands of particles, and finding
+    // each animated one's code through its number cost as much as running it.
+    RunIfAnimated<kChannelPosition>(living);
+    RunIfAnimated<kChannelSize>(living);
+    RunIfAnimated<kChannelPivot>(living);
+    RunIfAnimated<kChannelRotation>(living);
+    RunIfAnimated<kChannelColor>(living);
+    RunIfAnimated<kChannelAlpha>(living);
+    RunIfAnimated<kChannelUV>(living);
     return living || (LingerChannels & 0xFE) != 0;
 }
 

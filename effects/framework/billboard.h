@@ -163,7 +163,10 @@ protected:
     bool DrawStrip(const void* vertices, std::uint32_t primitives, D3DPRIMITIVETYPE type) const;
 
 private:
-    bool RunChannel(channel_t channel);
+    template <channel_t Channel>
+    bool RunChannel();
+    template <channel_t Channel>
+    void RunIfAnimated(bool living);
 };
 
 // Each float times 255, truncated to 8 bits: red, green, blue, alpha to ARGB.
