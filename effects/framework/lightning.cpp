@@ -34,7 +34,9 @@ struct strip_style_t {
     bool tip;
 };
 
-strip_point_t Project(const EffectView& view, const D3DXVECTOR3& point)
+// Inlined by force: called apart, it wrote its point field by field and the caller read the
+// point back whole before those writes could be passed on, waiting for each of a bolt's points.
+[[gnu::always_inline]] inline strip_point_t Project(const EffectView& view, const D3DXVECTOR3& point)
 {
     const D3DXVECTOR4 clip = ClipPoint(view, point.x, point.y, point.z);
     // A point behind the camera keeps zeros: its neighbours still read it for their direction.
