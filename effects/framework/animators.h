@@ -118,8 +118,9 @@ inline bool AnimEnvelope1(float* out, const float* start, double elapsed, double
 // Runs an animator: the common ones by a direct call the compiler can inline, the others through
 // the pointer. Inlined by force: a billboard's update runs each of its channels in code of its
 // own, and the compiler would otherwise call one shared copy from all of them.
-[[gnu::always_inline]] inline bool RunAnimator(MotionFunction motion, float* out, const float* start, double elapsed, double lifetime,
-                        const channel_easing_t& ease, const float* a, const float* b)
+[[gnu::always_inline]] inline bool RunAnimator(MotionFunction motion, float* out, const float* start, double elapsed,
+                                               double lifetime, const channel_easing_t& ease, const float* a,
+                                               const float* b)
 {
     if (motion == AnimLerp1) return AnimLerp1(out, start, elapsed, lifetime, ease, a, b);
     if (motion == AnimEnvelope1) return AnimEnvelope1(out, start, elapsed, lifetime, ease, a, b);
