@@ -57,6 +57,9 @@ void core_t::add_advance_booster(double seconds)
         // the keeper, where the new one would stand, so that runs asking for one each do not
         // leave a booster apiece counting down.
         live->remaining = seconds;
+        // Already last in both, as after the runs of one frame that ask for it in turn: it
+        // stands where the move would put it.
+        if (active.advancers->is_last(live.get()) && active.keeper->is_last(*live)) return;
         active.advancers->remove(live.get());
         live->detach();
     } else {

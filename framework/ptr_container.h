@@ -176,6 +176,9 @@ public:
         }
     }
 
+    // Whether the object's entry is the last of the list.
+    bool is_last(const Node* object) const { return !entries_.empty() && entries_.back().key == object; }
+
     std::int32_t pass_depth() const { return pass_depth_; }
     std::int32_t generation_seen() const { return generation_seen_; }
     std::size_t entry_count() const { return entries_.size(); }

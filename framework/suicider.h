@@ -65,6 +65,8 @@ public:
     void clear();
 
     std::size_t size() const { return nodes_.size() - holes_; }
+    // Whether the node is the one adopted last of those held.
+    bool is_last(const node_t& node) const { return !nodes_.empty() && nodes_.back().get() == &node; }
     bool empty() const { return size() == 0; }
 
 private:
