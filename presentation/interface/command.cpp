@@ -35,17 +35,8 @@ void sustained_command_t::attach_to_core()
     // advance hands that reference to the advance's guard.
     implement->core.advancers.enter_pinned(
         std::shared_ptr<advancer::node_t>(shared_from_this(), static_cast<advancer::node_t*>(this)));
+    pass_serial_ = &implement->pass_serial;
     attached_pass_ = implement->pass_serial;
-}
-
-bool sustained_command_t::attached_this_pass() const
-{
-    return implement != nullptr && attached_pass_ == implement->pass_serial;
-}
-
-step_time_t sustained_command_t::own_time(const core::frame_t& frame) const
-{
-    return attached_this_pass() ? step_time_t{} : step_time(frame);
 }
 
 void sustained_command_t::detach_from_core()

@@ -96,11 +96,16 @@ protected:
     void attach_to_core();
     void detach_from_core();
     // The step time of this frame for the command: none in the pass in which it was attached.
-    step_time_t own_time(const core::frame_t& frame) const;
-    bool attached_this_pass() const;
+    // Both inline: every running command asks at every advance.
+    step_time_t own_time(const core::frame_t& frame) const
+    {
+        return attached_this_pass() ? step_time_t{} : step_time(frame);
+    }
+    bool attached_this_pass() const { return pass_serial_ != nullptr && attached_pass_ == *pass_serial_; }
 
 private:
     std::uint64_t attached_pass_ = 0;
+    const std::uint64_t* pass_serial_ = nullptr;  // the presentation's count of passes, once attached
 };
 
 // A sustained command bound to one unit's actor.
