@@ -124,6 +124,15 @@ public:
     implement_t& implement;
     const unit_id_t unit;
     puppet::puppet_t puppet;
+
+private:
+    // Beside the puppet and the hug: what a move reads and writes at every step.
+    D3DXVECTOR3 base_position_{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 centre_offset_{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 position_{0.0f, 0.0f, 0.0f};
+
+public:
+    std::weak_ptr<hug_t> current_hug;
     std::shared_ptr<double> alpha_token;
     // The visibility token of fading in and out (an alpha source of the puppet) and its fade.
     std::shared_ptr<double> visibility;
@@ -134,7 +143,6 @@ public:
     std::shared_ptr<fader_t> fader;
     double carry_time = 0.0;
     std::weak_ptr<warp_scale_up_t> warp_scale;
-    std::weak_ptr<hug_t> current_hug;
     float size_factor = 1.0f;
     float facing = 0.0f;
     float tilt = 0.0f;
@@ -172,9 +180,6 @@ private:
 
     const actorinf_t* record_;
     std::int32_t record_id_;
-    D3DXVECTOR3 base_position_{0.0f, 0.0f, 0.0f};
-    D3DXVECTOR3 centre_offset_{0.0f, 0.0f, 0.0f};
-    D3DXVECTOR3 position_{0.0f, 0.0f, 0.0f};
     std::shared_ptr<double> altitude_fade_;
     std::unique_ptr<std::unordered_map<std::int32_t, std::shared_ptr<puppet::passive_t>>> passives_;
     std::vector<std::shared_ptr<const void>> carried_;
