@@ -138,6 +138,9 @@ public:
             auto it = entries_.begin();
             while (it != entries_.end()) {
                 auto next = std::next(it);
+                // The pass waits on memory: the next node is fetched while this one runs (a
+                // prefetch of an emptied or expired entry's key does no harm).
+                if (next != entries_.end()) __builtin_prefetch(next->key);
                 if (!call_live(*it, call)) erase(it);
                 it = next;
             }
