@@ -156,6 +156,35 @@ TEST_F(core_fixture, ABoosterAskedForWhileOneIsHeldRunsForTheNewTime)
     EXPECT_EQ(probe->deltas, (std::vector<double>{0.1}));
 }
 
+// A booster asked for again stands where a new one would: behind what was added since, and in
+// the keeper once, however often it is asked for in a row.
+TEST_F(core_fixture, ABoosterAskedForAgainStandsBehindWhatWasAddedSince)
+{
+    // Records the booster's time left when advanced.
+    struct reader_t : advancer::node_t {
+        explicit reader_t(core::core_t& core) : core(core) {}
+        void advance(core::frame_t&) override { seen.push_back(core.booster.lock()->remaining); }
+        core::core_t& core;
+        std::vector<double> seen;
+    };
+    const struct case_t {
+        bool asked_again_after_reader;
+        double seen_first;
+    } cases[] = {{false, 10.0 - 0.1 / 6}, {true, 10.0}};
+    for (const case_t& c : cases) {
+        core = make_pre_shared<test_core_t>();
+        core->state->zero_next_step = false;
+        core->add_advance_booster(10.0);
+        const auto reader = core->advancers.add(std::make_shared<reader_t>(*core));
+        const std::size_t held = core->keeper.size();
+        for (int i = 0; c.asked_again_after_reader && i < 3; ++i) core->add_advance_booster(10.0);
+        EXPECT_EQ(core->keeper.size(), held) << c.asked_again_after_reader;
+        core->step(nullptr, false, 0.1);
+        ASSERT_FALSE(reader->seen.empty());
+        EXPECT_DOUBLE_EQ(reader->seen.front(), c.seen_first) << c.asked_again_after_reader;
+    }
+}
+
 TEST_F(core_fixture, HoldingControlFastForwardsUnlessABlockerLives)
 {
     fake_input_t input;
