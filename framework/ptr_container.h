@@ -129,7 +129,8 @@ public:
     }
 
     // The pass: calls `call(node)` for every live entry in list order. The outermost pass erases
-    // expired entries as it meets them; passes started from inside it only skip them.
+    // expired entries as it meets them, and an entry its call emptied or let die right after the
+    // call, so that the next pass does not walk it; passes started from inside it only skip them.
     template <class F>
     void pass(F&& call)
     {
@@ -141,7 +142,7 @@ public:
                 // The pass waits on memory: the next node is fetched while this one runs (a
                 // prefetch of an emptied or expired entry's key does no harm).
                 if (next != entries_.end()) __builtin_prefetch(next->key);
-                if (!call_live(*it, call)) erase(it);
+                if (!call_live(*it, call) || traits::expired(it->ref)) erase(it);
                 it = next;
             }
         } else {
