@@ -468,9 +468,8 @@ void core_t::draw_layer(std::int32_t layer)
     root.end();
 }
 
-bool core_t::draw(CProcess* drawing)
+const std::shared_ptr<D3DXMATRIXA16>& core_t::letterbox_screen_bone()
 {
-    clear_for_draw(drawing);
     if (!screen_bone) {
         bone_t bone = GetIdentityBone();
         const RECT& l = letterboxRect;
@@ -478,6 +477,13 @@ bool core_t::draw(CProcess* drawing)
         translate_bone(bone, static_cast<float>(l.left), static_cast<float>(l.top));
         screen_bone = bone;
     }
+    return screen_bone;
+}
+
+bool core_t::draw(CProcess* drawing)
+{
+    clear_for_draw(drawing);
+    letterbox_screen_bone();
     if (layer3d == nullptr) {
         draw_2d();
     } else {

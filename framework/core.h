@@ -153,6 +153,9 @@ public:
 
     // The bone every root draw context starts from: the logical screen placed in the letterbox.
     static std::shared_ptr<D3DXMATRIXA16> screen_bone;
+    // The screen bone, made from the letterbox if no frame has made it yet: a scene can draw in
+    // the logical screen (the table of controls) before the presentation's first frame.
+    static const std::shared_ptr<D3DXMATRIXA16>& letterbox_screen_bone();
 
 private:
     frame_t make_frame(CProcess* process, bool halted, double delta, bool fastForward, bool suppressed);

@@ -76,7 +76,7 @@ std::vector<D3DXVECTOR2> separators(float first, float step, float end, float lo
 guide_viewport_t current_guide_viewport()
 {
     guide_viewport_t viewport;
-    if (const auto& bone = core::core_t::screen_bone) {
+    if (const auto& bone = core::core_t::letterbox_screen_bone()) {
         viewport.scale = bone->_11;
         viewport.left = bone->_41;
         viewport.top = bone->_42;

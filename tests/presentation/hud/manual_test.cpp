@@ -1,6 +1,8 @@
 // The key-guide table's geometry and fade, and the help page that closes on F2 like a decide.
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
+#include "framework/core.h"
 #include "presentation/hud/manual.h"
 #include "presentation/interface/cockpit.h"
 #include "tests/presentation/hud/hud_window_fixture.h"
@@ -40,6 +42,30 @@ TEST(manual_draw_test, LineWidthsStayOddAndThickenWithTheScale)
         EXPECT_EQ(table.thin_width(), c.thin) << c.scale;
         EXPECT_EQ(table.thick_width(), c.thick) << c.scale;
     }
+}
+
+// A scene shows the table before the presentation's first frame has placed the logical screen:
+// in an 800 x 600 window the table still fits the letterbox's band, 450 pixels high.
+TEST(manual_draw_test, BeforeAnyFrameTheTableFitsTheLetterbox)
+{
+    const RECT savedLetterbox = letterboxRect;
+    const std::shared_ptr<D3DXMATRIXA16> savedBone = core::core_t::screen_bone;
+    letterboxRect = RECT{0, 75, 800, 525};
+    core::core_t::screen_bone.reset();
+    const guide_viewport_t viewport = current_guide_viewport();
+    core::core_t::screen_bone = savedBone;
+    letterboxRect = savedLetterbox;
+
+    EXPECT_FLOAT_EQ(static_cast<float>(viewport.scale), 0.625f);
+    EXPECT_EQ(viewport.left, 0.0f);
+    EXPECT_EQ(viewport.top, 75.0f);
+    EXPECT_EQ(viewport.right, 800.0f);
+    EXPECT_EQ(viewport.bottom, 525.0f);
+    const manual_draw_t table(NAN, 0.0, viewport);
+    EXPECT_GE(table.left, 0.0f);
+    EXPECT_GE(table.top, 75.0f);
+    EXPECT_LE(table.right, 800.0f);
+    EXPECT_LE(table.bottom, 525.0f);
 }
 
 TEST(manual_draw_test, AShortFadeShowsTheTableAtOnceAndALongOneStartsClear)
