@@ -11,10 +11,10 @@
 #include "effects/framework/effect_resources.h"
 #include "effects/framework/particle_kinds.h"
 #include "effects/framework/sound_effect.h"
-#include "effects/framework/state_change.h"
 #include "effects/framework/vertex_manager.h"
 #include "effects/framework/effect_view.h"
 #include "graphics/device/d3d_application.h"
+#include "graphics/device/state_guards.h"
 #include "graphics/device/texture.h"
 #include "graphics/field/geometry.h"
 
@@ -201,7 +201,7 @@ bool C3DModel::SetColor(std::uint32_t colour)
 bool C3DModel::Draw() const
 {
     if (buffers == nullptr || buffers->indexCount == 0) return false;
-    const render_state_change_t lighting(D3DRS_LIGHTING, 0);
+    const rothmel::device_state::render_state_change_t lighting(D3DRS_LIGHTING, 0);
     return buffers->Draw(buffers->indexCount / 3);
 }
 
@@ -398,6 +398,7 @@ bool CEffectModel::Draw()
 {
     IDirect3DDevice9* device = D3D_Device();
     if (device == nullptr) return false;
+    using namespace rothmel::device_state;
     SetWorldTransform(GetWorldMatrix());
     const stage_state_change_t transformFlags({0, D3DTSS_TEXTURETRANSFORMFLAGS}, D3DTTFF_COUNT2);
     const D3DXMATRIX uv = GetTextureMatrix();

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "effects/framework/blend_order.h"
-#include "effects/framework/state_change.h"
 #include "graphics/device/d3d_application.h"
+#include "graphics/device/state_guards.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ const strip_group_t* DrawGroups(strip_batch_t& batch, IDirect3DDevice9* device)
         drawn = &group;
         BindEffectTexture(group.state.texture);
         device->SetFVF(kEffectScreenFvf);
-        const render_state_change_t zEnable(D3DRS_ZENABLE, group.state.depth ? 1u : 0u);
+        const rothmel::device_state::render_state_change_t zEnable(D3DRS_ZENABLE, group.state.depth ? 1u : 0u);
         device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, static_cast<UINT>(group.vertices.size() - 2),
                                 group.vertices.data(), sizeof(EffectScreenVertex));
     }

@@ -11,7 +11,6 @@
 #include "effects/framework/blend_order.h"
 #include "effects/framework/effect_resources.h"
 #include "effects/framework/particle_kinds.h"
-#include "effects/framework/state_change.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/state_guards.h"
 

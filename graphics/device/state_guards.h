@@ -199,6 +199,31 @@ private:
     IDirect3DDevice9* device_;
 };
 
+// Sets one piece of state for the guard's scope only where the device holds another value, and
+// puts back only what it set; a state that cannot be read is left alone. For draws made many times
+// a frame with states the device mostly holds already, where setting and restoring them anyway
+// costs calls that change nothing.
+template <class Kind>
+class change_t {
+public:
+    change_t(typename Kind::key_type key, const typename Kind::value_type& value)
+    {
+        record_.key = key;
+        changed_ = record_.save() && record_.value != value;
+        if (changed_) record_.set(value);
+    }
+    ~change_t()
+    {
+        if (changed_) record_.restore();
+    }
+    change_t(const change_t&) = delete;
+    change_t& operator=(const change_t&) = delete;
+
+private:
+    record_t<Kind> record_;
+    bool changed_ = false;
+};
+
 using render_state_guard_t = scoped_t<render_state>;
 using sampler_state_guard_t = scoped_t<sampler_state>;
 using stage_state_guard_t = scoped_t<stage_state>;
@@ -206,6 +231,9 @@ using stage_texture_guard_t = scoped_t<stage_texture>;
 using stream_source_guard_t = scoped_t<stream_source>;
 using index_buffer_guard_t = scoped_t<index_buffer>;
 using fvf_guard_t = scoped_t<fvf>;
+using render_state_change_t = change_t<render_state>;
+using sampler_state_change_t = change_t<sampler_state>;
+using stage_state_change_t = change_t<stage_state>;
 
 // The minification and magnification filters of a sampler, set to one filter: the minification
 // filter is read and set first, and restored last.
