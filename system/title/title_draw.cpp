@@ -21,8 +21,8 @@ constexpr float kShadowOffset = 6.0f;
 constexpr float kShadowShade = 0.625f;
 constexpr std::uint32_t kTitleFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr std::int32_t kEffectLayer = 5;
-constexpr std::int32_t kEffectsBeforeLayer = 8;
-constexpr std::int32_t kLayerCount = 16;
+constexpr std::size_t kEffectsBeforeLayer = 8;
+constexpr std::size_t kLayerCount = 16;
 
 struct title_vertex_t {
     float x, y, z, rhw;
@@ -87,33 +87,25 @@ D3DCOLOR ColourOf(float r, float g, float b, float a)
 
 // The quad's corners in strip order: the rectangle's edges without scale or turn, else the
 // half extents scaled and turned about the centre.
-std::array<title_vertex_t, 4> Corners(const title_rect_f& d, float scaleX, float scaleY, float angle)
+std::array<title_vertex_t, 4> Corners(const title_rect_f& d, float scaleX, float scaleY, float angle, D3DCOLOR colour)
 {
-    std::array<title_vertex_t, 4> v{};
     if (scaleX == 1.0f && scaleY == 1.0f && angle == 0.0f) {
         const float l = d.left - 0.5f, t = d.top - 0.5f, r = d.right - 0.5f, b = d.bottom - 0.5f;
-        v[0] = {l, t, 0, 1, 0, 0, 0};
-        v[1] = {r, t, 0, 1, 0, 1, 0};
-        v[2] = {l, b, 0, 1, 0, 0, 1};
-        v[3] = {r, b, 0, 1, 0, 1, 1};
-        return v;
+        return {{{l, t, 0, 1, colour, 0, 0}, {r, t, 0, 1, colour, 1, 0}, {l, b, 0, 1, colour, 0, 1}, {r, b, 0, 1, colour, 1, 1}}};
     }
     const float cx = (d.left + d.right) / 2.0f - 0.5f, cy = (d.top + d.bottom) / 2.0f - 0.5f;
     const float hx = (d.right - d.left) / 2.0f * scaleX, hy = (d.bottom - d.top) / 2.0f * scaleY;
     const float c = std::cos(angle), s = std::sin(angle);
-    const std::array<std::array<float, 4>, 4> corners{{{-hx, -hy, 0, 0}, {hx, -hy, 1, 0}, {-hx, hy, 0, 1}, {hx, hy, 1, 1}}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const float x = corners[i][0], y = corners[i][1];
-        v[i] = {cx + x * c - y * s, cy + x * s + y * c, 0, 1, 0, corners[i][2], corners[i][3]};
-    }
-    return v;
+    // Built in place: a title frame turns every animated item, and zeroing the array first costs
+    // as much as the turn.
+    const auto corner = [&](float x, float y, float u, float v) {
+        return title_vertex_t{cx + x * c - y * s, cy + x * s + y * c, 0, 1, colour, u, v};
+    };
+    return {corner(-hx, -hy, 0, 0), corner(hx, -hy, 1, 0), corner(-hx, hy, 0, 1), corner(hx, hy, 1, 1)};
 }
 
-HRESULT DrawQuad(std::array<title_vertex_t, 4>& v, D3DCOLOR colour)
+HRESULT DrawQuad(IDirect3DDevice9Ex* device, const std::array<title_vertex_t, 4>& v)
 {
-    IDirect3DDevice9Ex* device = D3D_Device();
-    if (device == nullptr) return E_FAIL;
-    for (auto& vertex : v) vertex.colour = colour;
     BindFvf(device);
     return device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v.data(), sizeof(title_vertex_t));
 }
@@ -127,8 +119,7 @@ void DrawPlain(const title_rect_f& d, D3DCOLOR colour, std::uint32_t source, std
     BindTexture(device, nullptr);
     device->SetRenderState(D3DRS_SRCBLEND, source);
     device->SetRenderState(D3DRS_DESTBLEND, destination);
-    auto v = Corners(d, scaleX, scaleY, angle);
-    DrawQuad(v, colour);
+    DrawQuad(device, Corners(d, scaleX, scaleY, angle, colour));
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 }
@@ -215,6 +206,27 @@ void DrawEffectsUnderLayer(IDirect3DDevice9Ex* device)
 
 bool HasPicture(const TitleItem& item, TitleState state) { return static_cast<bool>(item.pictures[state]); }
 
+// The items drawn in the normal state, in layer order and in list order within a layer, and how
+// many of them lie under the effects: counted into place in two walks of the list instead of one
+// walk for every layer. Items outside the layers are not drawn.
+const std::vector<TitleItem*>& ItemsByLayer(TitleItemList& list, const TitleItem* hovered, const TitleItem* decided,
+                                            std::size_t& underEffects)
+{
+    const auto drawn = [&](const TitleItem& item) {
+        return static_cast<std::size_t>(item.layer) < kLayerCount && &item != hovered && &item != decided;
+    };
+    std::array<std::size_t, kLayerCount + 1> starts{};
+    for (const auto& item : list.items)
+        if (drawn(*item)) ++starts[static_cast<std::size_t>(item->layer) + 1];
+    for (std::size_t layer = 0; layer < kLayerCount; ++layer) starts[layer + 1] += starts[layer];
+    underEffects = starts[kEffectsBeforeLayer];
+    std::vector<TitleItem*>& ordered = list.draw_order;
+    ordered.resize(starts[kLayerCount]);
+    for (const auto& item : list.items)
+        if (drawn(*item)) ordered[starts[static_cast<std::size_t>(item->layer)]++] = item.get();
+    return ordered;
+}
+
 }  // namespace
 
 title_pose_t EvaluateTitleAnimations(const std::vector<TitleAnimation>& animations, TitleState state)
@@ -270,7 +282,7 @@ HRESULT DrawTitleSprite(D3DTexture* texture, const title_rect_f& destination, co
     if (device == nullptr) return E_FAIL;
     const HRESULT bound = BindTexture(device, texture != nullptr ? texture->Texture2D() : nullptr);
     if (FAILED(bound)) DebugPrintf("%s: %s", "D3D_SetTexture", HResultToName(bound));
-    auto v = Corners(destination, scaleX, scaleY, angle);
+    auto v = Corners(destination, scaleX, scaleY, angle, colour);
     if (texture != nullptr && source != nullptr) {
         const float w = static_cast<float>(std::max<std::uint32_t>(texture->surfaceWidth, 1));
         const float h = static_cast<float>(std::max<std::uint32_t>(texture->surfaceHeight, 1));
@@ -281,7 +293,7 @@ HRESULT DrawTitleSprite(D3DTexture* texture, const title_rect_f& destination, co
             vertex.v = vertex.v == 0.0f ? v0 : v1;
         }
     }
-    return DrawQuad(v, colour);
+    return DrawQuad(device, v);
 }
 
 HRESULT DrawTitleItem(TitleItem& item, double time, TitleState state, std::int32_t pulse)
@@ -334,11 +346,13 @@ HRESULT DrawTitleItems()
     if (hovered != nullptr && !HasPicture(*hovered, kTitleHover)) hovered = nullptr;
     if (decided != nullptr && !HasPicture(*decided, kTitleDecided)) decided = nullptr;
     if (hovered == decided) hovered = nullptr;
-    for (std::int32_t layer = 0; layer < kLayerCount; ++layer) {
-        if (layer == kEffectsBeforeLayer) DrawEffectsUnderLayer(device);
-        for (const auto& item : list->items)
-            if (item->layer == layer && item.get() != hovered && item.get() != decided) DrawTitleItem(*item, 0.0, kTitleNormal, 0);
+    std::size_t underEffects = 0;
+    const std::vector<TitleItem*>& ordered = ItemsByLayer(*list, hovered, decided, underEffects);
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (i == underEffects) DrawEffectsUnderLayer(device);
+        DrawTitleItem(*ordered[i], 0.0, kTitleNormal, 0);
     }
+    if (underEffects == ordered.size()) DrawEffectsUnderLayer(device);
     if (hovered != nullptr) DrawTitleItem(*hovered, list->list_time, kTitleHover, TitlePulse(list->list_time));
     if (decided != nullptr) DrawTitleItem(*decided, 0.0, kTitleDecided, 255);
     ForgetBinding(false);

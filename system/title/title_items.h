@@ -39,6 +39,7 @@ inline constexpr std::int32_t kMaxTitleCellsPerRecord = 4096;
 
 struct TitleItemList {
     std::vector<std::unique_ptr<TitleItem>> items;
+    std::vector<TitleItem*> draw_order;  // the draw's scratch, kept so that a frame allocates nothing
     std::size_t batch_start = 0;
     double list_time = 0.0;
     std::int32_t hovered = -1;

@@ -171,4 +171,27 @@ TEST_F(TitleDrawTest, EachDrawOfTheItemPassCarriesItsOwnPicture)
     }
 }
 
+// Items draw layer by layer and in list order within a layer; an item outside the layers draws
+// nowhere.
+TEST_F(TitleDrawTest, ItemsDrawLayerByLayerInListOrder)
+{
+    const std::int32_t layers[] = {9, 2, 8, 2, 16, -1, 0};
+    for (std::size_t i = 0; i < std::size(layers); ++i) {
+        TitleItemRecord record = title_test::PlainItem(static_cast<std::int32_t>(i) * 100, 0, 64, 32,
+                                                       static_cast<std::int32_t>(i) + 1);
+        record.pictures = {"normal", "", ""};
+        record.layer = layers[i];
+        Add(record);
+    }
+    rec_.log().Clear();
+    ASSERT_EQ(DrawTitleItems(), S_OK);
+    std::vector<float> lefts;
+    for (const auto& draw : rec_.log().draws) {
+        float x = 0;
+        std::memcpy(&x, draw.vertices.data(), sizeof x);
+        lefts.push_back(x + 0.5f);
+    }
+    EXPECT_EQ(lefts, (std::vector<float>{600, 100, 300, 200, 0}));
+}
+
 }  // namespace
