@@ -27,26 +27,28 @@ constexpr int kEachKind = 50;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kSpacing = 30.0f;
 
-void OpenDemoData()
+// The recording device's log, cleared by both sides after every frame: a log left to grow
+// would time its own page faults, and more of them on the side that makes more device calls.
+gfx::recording_log_t& OpenDemoData()
 {
-    static const bool opened = [] {
-        gfx::UseRecordingBackend();
+    static const gfx::recording_setup_t setup = [] {
+        gfx::recording_setup_t made = gfx::UseRecordingBackend();
         D3D_CreateApplication(false);
         D3DPRESENT_PARAMETERS params = WindowedPresentParameters(1280, 720);
         D3DApp::SetDevice(&params, D3DDEVTYPE_HAL);
         const auto stage = std::filesystem::path(ROTHMEL_BINARY_DIR) / "demo/stage";
         platform::SetProgramFolder(platform::FromHostPath(stage.string()));
         InitFileNameTables(u"QuillfenWorks\\brenmora_2", u"saves");
-        return true;
+        return made;
     }();
-    (void)opened;
+    return *setup.log;
 }
 
 D3DXVECTOR3 Place(int i) { return D3DXVECTOR3(kSpacing * static_cast<float>(i % 10), 0.0f, kSpacing * static_cast<float>(i / 10)); }
 
 void AdvanceAndDrawPuppets(benchmark::State& state)
 {
-    OpenDemoData();
+    gfx::recording_log_t& log = OpenDemoData();
     std::vector<std::shared_ptr<puppet::implement_t>> puppets;
     for (int i = 0; i < 2 * kEachKind; ++i) {
         const bool walker = i % 2 == 0;
@@ -68,13 +70,14 @@ void AdvanceAndDrawPuppets(benchmark::State& state)
             puppet->prepare(body);
             puppet->render(body);
         }
+        log.Clear();
     }
 }
 BENCHMARK(AdvanceAndDrawPuppets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PoseAndDrawDirectly(benchmark::State& state)
 {
-    OpenDemoData();
+    gfx::recording_log_t& log = OpenDemoData();
     std::vector<D3DObject*> models;
     std::vector<std::unique_ptr<sprite::ISprite>> sprites;
     for (int i = 0; i < kEachKind; ++i) {
@@ -109,6 +112,7 @@ void PoseAndDrawDirectly(benchmark::State& state)
             sprite->Draw3D(5);
             sprite->Draw3D(5);
         }
+        log.Clear();
     }
     for (D3DObject* model : models)
         model->Release();
