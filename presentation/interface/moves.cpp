@@ -121,8 +121,7 @@ void run_t::on_actor_start(actor_t& actor)
 void run_t::on_actor_finish(actor_t* actor)
 {
     if (request_) {
-        auto hold = node_pool::make_shared<general::unsell_t>(0.1);
-        hold->held.push_back(std::move(request_));
+        auto hold = node_pool::make_shared<general::unsell_t>(0.1, std::move(request_));
         // Pinned: the keeper holds it, and its advance touches nothing of it after it leaves.
         implement->core.advancers.enter_pinned(std::shared_ptr<advancer::node_t>(hold));
         implement->core.keeper.adopt(hold);
