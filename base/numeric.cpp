@@ -1,5 +1,6 @@
 #include "base/numeric.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,16 @@ float round_half_even_float(float value)
 double round_half_even_double(double value)
 {
     return std::nearbyint(value);
+}
+
+double next_below(double x)
+{
+    if (std::isnan(x) || x == -std::numeric_limits<double>::infinity())
+        return x;
+    if (x == 0.0)
+        return std::bit_cast<double>(std::uint64_t{0x8000000000000001});
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    return std::bit_cast<double>(x > 0.0 ? bits - 1 : bits + 1);
 }
 
 std::optional<float> float_from_double(double value)

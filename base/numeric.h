@@ -16,6 +16,10 @@ std::uint32_t count_decimal_digits(std::uint32_t value);
 // otherwise become an infinity (infinities and NaN stay what they are).
 std::optional<float> float_from_double(double value);
 
+// The largest double below x (x itself for NaN and minus infinity): std::nextafter toward minus
+// infinity without the library call.
+double next_below(double x);
+
 }  // namespace rothmel
 
 // x mapped linearly from [a, b] to [c, d]; d when a = b, c when c = d.

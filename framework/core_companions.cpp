@@ -96,7 +96,7 @@ void unsell_t::advance(core::frame_t& frame)
     if (!frame.running) return;
     remaining -= frame.delta;
     if (remaining > 0.0) return;
-    held.clear();
+    kept.reset();
     suicide();
 }
 

@@ -106,21 +106,23 @@ class base_holder_t : public advancer::node_t, public suicider::node_t {};
 
 class holder_t : public base_holder_t {
 public:
-    // Recycled blocks: a hold is made and let go with every run.
+    // Recycled blocks: a watcher is made with the motion requests it keeps.
     std::vector<std::shared_ptr<void>, node_pool::allocator_t<std::shared_ptr<void>>> held;
 };
 
 }  // namespace detail
 
-// Keeps its objects for a time of running frames. Its advance leaves the keeper last, so that
+// Keeps its object for a time of running frames. Its advance leaves the keeper last, so that
 // it may be entered pinned into an advancer container. Made with its counts in one recycled
-// block (node_pool::make_shared): a hold is made and let go with every run.
-class unsell_t final : public detail::holder_t {
+// block (node_pool::make_shared) and holding its one object in place: a hold is made and let go
+// with every run.
+class unsell_t final : public detail::base_holder_t {
 public:
-    explicit unsell_t(double seconds) : remaining(seconds) {}
+    unsell_t(double seconds, std::shared_ptr<void> kept) : remaining(seconds), kept(std::move(kept)) {}
     void advance(core::frame_t& frame) override;
 
     double remaining;
+    std::shared_ptr<void> kept;
 };
 
 // Keeps its objects while the watched object lives.

@@ -1,6 +1,5 @@
 #include "presentation/hud/operation_guide.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +7,7 @@
 
 #include <tolua++.h>
 
+#include "base/numeric.h"
 #include "framework/input_bindings.h"
 #include "platform/clock.h"
 #include "presentation/hud/key_texts.h"
@@ -127,16 +127,6 @@ bool is_operation_guide()
             return true;
     }
     return false;
-}
-
-double next_below(double x)
-{
-    if (std::isnan(x) || x == -std::numeric_limits<double>::infinity())
-        return x;
-    if (x == 0.0)
-        return std::bit_cast<double>(std::uint64_t{0x8000000000000001});
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    return std::bit_cast<double>(x > 0.0 ? bits - 1 : bits + 1);
 }
 
 bool operation_guide_step(manual_draw_t& guide, double now, bool fast_forward)

@@ -28,8 +28,6 @@ bool is_operation_guide();
 bool operation_guide_step(manual_draw_t& guide, double now, bool fast_forward);
 // The frame step of every guide, in order, dropping the finished ones.
 void step_operation_guides();
-// The largest double below x (x itself for NaN and minus infinity).
-double next_below(double x);
 
 // "_BTL_SetOperationGuide", "BTL_IsOperationGuide" and "_BTL_GetInputKeyText".
 void RegisterOperationGuideFunctions(lua_State* L);

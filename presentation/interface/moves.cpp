@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/numeric.h"
 #include "framework/core.h"
 #include "framework/core_companions.h"
 #include "presentation/interface/actor.h"
@@ -59,8 +60,7 @@ void horizontal_move_t::on_actor_start(actor_t& actor)
         const double dx = goal_.x - start_.x, dz = goal_.z - start_.z;
         duration = -duration * (std::sqrt(dx * dx + dz * dz) / kCellSize);
     }
-    release_time = std::min(std::nextafter(duration, -std::numeric_limits<double>::infinity()),
-                            std::max(duration - 0.1, duration * 0.5));
+    release_time = std::min(next_below(duration), std::max(duration - 0.1, duration * 0.5));
     if (actor.carry_time > 0.0) {
         const double carried = actor.carry_time;
         actor.carry_time = 0.0;
@@ -121,8 +121,7 @@ void run_t::on_actor_start(actor_t& actor)
 void run_t::on_actor_finish(actor_t* actor)
 {
     if (request_) {
-        auto hold = node_pool::make_shared<general::unsell_t>(0.1);
-        hold->held.push_back(std::move(request_));
+        auto hold = node_pool::make_shared<general::unsell_t>(0.1, std::move(request_));
         // Pinned: the keeper holds it, and its advance touches nothing of it after it leaves.
         implement->core.advancers.enter_pinned(std::shared_ptr<advancer::node_t>(hold));
         implement->core.keeper.adopt(hold);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 #include <thread>
 
@@ -315,6 +316,18 @@ TEST(Numeric, Helpers)
     EXPECT_FLOAT_EQ(1.0f, ClampFloat(5.0f, 0.0f, 1.0f));
     EXPECT_FLOAT_EQ(0.0f, ClampFloat(-5.0f, 0.0f, 1.0f));
     EXPECT_FLOAT_EQ(0.5f, ClampFloat(0.5f, 0.0f, 1.0f));
+}
+
+TEST(Numeric, NextBelowStepsOneDoubleDown)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(rothmel::next_below(1.0), std::nextafter(1.0, 0.0));
+    EXPECT_EQ(rothmel::next_below(-1.0), std::nextafter(-1.0, -inf));
+    EXPECT_EQ(rothmel::next_below(inf), std::numeric_limits<double>::max());
+    EXPECT_EQ(rothmel::next_below(0.0), -std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(rothmel::next_below(-0.0), -std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(rothmel::next_below(-inf), -inf);
+    EXPECT_TRUE(std::isnan(rothmel::next_below(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(Numeric, StreakBandCurve)

@@ -1,9 +1,6 @@
 // The operation guide's registry and fades, the key texts and the script functions.
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <limits>
-
 #include <lua.hpp>
 
 #include "presentation/hud/hud_services.h"
@@ -102,18 +99,6 @@ TEST_F(operation_guide_test, TheGameDataResetHidesEveryGuideAtOnceThenEmptiesThe
     EXPECT_EQ(operation_guides().front()->fade_alpha, 0.0);
     hooks.clear_operation_guide();
     EXPECT_TRUE(operation_guides().empty());
-}
-
-TEST_F(operation_guide_test, NextBelowStepsOneDoubleDown)
-{
-    const double inf = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(next_below(1.0), std::nextafter(1.0, 0.0));
-    EXPECT_EQ(next_below(-1.0), std::nextafter(-1.0, -inf));
-    EXPECT_EQ(next_below(inf), std::numeric_limits<double>::max());
-    EXPECT_EQ(next_below(0.0), -std::numeric_limits<double>::denorm_min());
-    EXPECT_EQ(next_below(-0.0), -std::numeric_limits<double>::denorm_min());
-    EXPECT_EQ(next_below(-inf), -inf);
-    EXPECT_TRUE(std::isnan(next_below(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST_F(operation_guide_test, KeyNamesJoinWithoutRepeatsAndKeepTheirFirstAlternative)
