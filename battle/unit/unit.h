@@ -119,6 +119,9 @@ public:
     // Passives from three sources: the unit's table by kind, its granted entries, and the
     // field-wide condition rows.
     virtual passive_map_ptr passive_sources() = 0;
+    // Whether that table holds the kind, read where it is kept: has_passive asks this hundreds of
+    // times an act, and a share of the table taken and let go each time was a good part of it.
+    virtual bool sources_contain(std::int32_t kind) = 0;
     virtual const passive_list_t* entries() = 0;
     virtual passive_list_t& entries_for_update() = 0;
     const field_passive_map_t& passive_map();
@@ -197,6 +200,8 @@ public:
     std::uint8_t out_of_play = 0;
 
 protected:
+    // sources_contain for a unit that keeps its table in `kept`, filled by passive_sources().
+    bool kept_sources_contain(const passive_map_ptr& kept, std::int32_t kind);
     // The entries' one-turn advance, into the result.
     void advance_unit_entries(advance_conditions_result_t& result);
     // The base form, which overriding set_record and release_caches steps call directly.
