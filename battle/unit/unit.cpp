@@ -229,7 +229,7 @@ passive_counts_t unit_t::collect_passives(std::int32_t kind)
     return count_passives(kind, sources ? *sources : none, entries(), &passive_map());
 }
 
-bool unit_t::for_each_passive(std::int32_t kind, const passive_predicate_t& predicate)
+bool unit_t::for_each_passive(std::int32_t kind, passive_predicate_t predicate)
 {
     const passive_map_ptr sources = passive_sources();
     const passive_map_t none;

@@ -36,7 +36,7 @@ struct speech_entry_t {
     std::int32_t occasion = 0;
 };
 
-using passive_predicate_t = std::function<bool(const info::passiveinf_t&)>;
+using passive_predicate_t = passive_visitor_t;
 
 // The skill a unit uses as its basic attack.
 struct basic_attack_t {
@@ -128,7 +128,7 @@ public:
     bool has_passive(std::int32_t kind);
     passive_counts_t collect_passives(std::int32_t kind);
     // True at the first row of the kind the predicate accepts (a row granted n times is seen n times).
-    bool for_each_passive(std::int32_t kind, const passive_predicate_t& predicate);
+    bool for_each_passive(std::int32_t kind, passive_predicate_t predicate);
     bool own_set_contains(std::int32_t source);
 
     // From a kind-94 passive, else the master record's band for the highest level; cached until

@@ -272,7 +272,7 @@ passive_counts_t count_passives(std::int32_t kind, const passive_map_t& map, con
 }
 
 bool any_passive(std::int32_t kind, const passive_map_t& map, const passive_list_t* list,
-                 const passive_row_set_t* set, const std::function<bool(const info::passiveinf_t&)>& predicate)
+                 const passive_row_set_t* set, passive_visitor_t predicate)
 {
     return walk_sources(kind, map, list, set, [&](const info::passiveinf_t& row, std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i)
@@ -282,8 +282,7 @@ bool any_passive(std::int32_t kind, const passive_map_t& map, const passive_list
     });
 }
 
-bool visit_passives_of_kind(std::int32_t kind, const passive_map_t& map,
-                            const std::function<bool(const info::passiveinf_t&)>& predicate)
+bool visit_passives_of_kind(std::int32_t kind, const passive_map_t& map, passive_visitor_t predicate)
 {
     const auto [first, last] = map.equal_range(kind);
     return std::any_of(first, last, [&](const auto& entry) {
