@@ -1,8 +1,10 @@
 // Recycled memory for the small objects that scenes make and drop every frame: list entries of
-// the node containers, their index entries and the driver nodes of command chains. A block freed
-// here goes to a free list of its size class and is handed out again by the next request of that
-// class, so a busy frame costs no trip through the general heap. Free lists are per thread; a
-// block may be freed on another thread than the one that made it.
+// the node containers, their index entries and the driver nodes of command chains; and for the
+// battle's use orders, whose block is large enough that the heap would first merge every small
+// block given back since its last large request. A block freed here goes to a free list of its
+// size class and is handed out again by the next request of that class, so a busy frame costs no
+// trip through the general heap. Free lists are per thread; a block may be freed on another
+// thread than the one that made it.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -12,7 +14,7 @@
 namespace rothmel::node_pool {
 
 // Blocks up to this size are recycled; larger or over-aligned requests use the general heap.
-inline constexpr std::size_t kLargestBlock = 512;
+inline constexpr std::size_t kLargestBlock = 1536;
 inline constexpr std::size_t kGranule = 16;
 
 // A block of at least `bytes` bytes, aligned to kGranule.

@@ -86,7 +86,11 @@ void replace_every(std::u16string& text, std::u16string_view placeholder, std::u
     std::size_t found = text.find(placeholder);
     if (found == std::u16string::npos)
         return;
+    const std::size_t wrap =
+        colour != nullptr ? std::u16string_view(colour).size() + std::u16string_view(kColourEnd).size() : 0;
     std::u16string out;
+    // Room for one replacement, the usual case, so that the appends make a single block.
+    out.reserve(text.size() - placeholder.size() + value.size() + wrap);
     std::size_t from = 0;
     for (; found != std::u16string::npos; found = text.find(placeholder, from)) {
         out.append(text, from, found - from);

@@ -52,6 +52,7 @@ public:
     bool is_dying() override;
 
     passive_map_ptr passive_sources() override;
+    bool sources_contain(std::int32_t kind) override { return kept_sources_contain(passive_source_cache_, kind); }
     const passive_list_t* entries() override { return &record_.entries; }
     passive_list_t& entries_for_update() override;
 

@@ -271,6 +271,8 @@ bool player_unit_t::set_record(const info::unitinf_t* new_record, bool mark, std
 
 passive_map_ptr player_unit_t::passive_sources() { return ::rothmel::passive_map(); }
 
+bool player_unit_t::sources_contain(std::int32_t kind) { return player_passive_map_contains(kind); }
+
 const passive_list_t* player_unit_t::entries() { return &status_view().passives; }
 
 passive_list_t& player_unit_t::entries_for_update() { return status_for_update().passives; }

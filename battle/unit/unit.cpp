@@ -210,12 +210,16 @@ const field_passive_map_t& unit_t::passive_map()
 bool unit_t::has_passive(std::int32_t kind)
 {
     const passive_list_t* granted = entries();
-    if (granted != nullptr) {
-        const passive_map_ptr sources = passive_sources();
-        if ((sources && sources->count(kind) != 0) || granted->count(kind) != 0)
-            return true;
-    }
+    if (granted != nullptr && (sources_contain(kind) || granted->count(kind) != 0))
+        return true;
     return passive_map().count(kind) != 0;
+}
+
+bool unit_t::kept_sources_contain(const passive_map_ptr& kept, std::int32_t kind)
+{
+    if (!kept)
+        passive_sources();
+    return kept && kept->count(kind) != 0;
 }
 
 passive_counts_t unit_t::collect_passives(std::int32_t kind)
@@ -225,7 +229,7 @@ passive_counts_t unit_t::collect_passives(std::int32_t kind)
     return count_passives(kind, sources ? *sources : none, entries(), &passive_map());
 }
 
-bool unit_t::for_each_passive(std::int32_t kind, const passive_predicate_t& predicate)
+bool unit_t::for_each_passive(std::int32_t kind, passive_predicate_t predicate)
 {
     const passive_map_ptr sources = passive_sources();
     const passive_map_t none;

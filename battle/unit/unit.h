@@ -36,7 +36,7 @@ struct speech_entry_t {
     std::int32_t occasion = 0;
 };
 
-using passive_predicate_t = std::function<bool(const info::passiveinf_t&)>;
+using passive_predicate_t = passive_visitor_t;
 
 // The skill a unit uses as its basic attack.
 struct basic_attack_t {
@@ -119,13 +119,16 @@ public:
     // Passives from three sources: the unit's table by kind, its granted entries, and the
     // field-wide condition rows.
     virtual passive_map_ptr passive_sources() = 0;
+    // Whether that table holds the kind, read where it is kept: has_passive asks this hundreds of
+    // times an act, and a share of the table taken and let go each time was a good part of it.
+    virtual bool sources_contain(std::int32_t kind) = 0;
     virtual const passive_list_t* entries() = 0;
     virtual passive_list_t& entries_for_update() = 0;
     const field_passive_map_t& passive_map();
     bool has_passive(std::int32_t kind);
     passive_counts_t collect_passives(std::int32_t kind);
     // True at the first row of the kind the predicate accepts (a row granted n times is seen n times).
-    bool for_each_passive(std::int32_t kind, const passive_predicate_t& predicate);
+    bool for_each_passive(std::int32_t kind, passive_predicate_t predicate);
     bool own_set_contains(std::int32_t source);
 
     // From a kind-94 passive, else the master record's band for the highest level; cached until
@@ -197,6 +200,8 @@ public:
     std::uint8_t out_of_play = 0;
 
 protected:
+    // sources_contain for a unit that keeps its table in `kept`, filled by passive_sources().
+    bool kept_sources_contain(const passive_map_ptr& kept, std::int32_t kind);
     // The entries' one-turn advance, into the result.
     void advance_unit_entries(advance_conditions_result_t& result);
     // The base form, which overriding set_record and release_caches steps call directly.

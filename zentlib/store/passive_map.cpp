@@ -29,6 +29,17 @@ caches_t& caches()
     return instance;
 }
 
+// The active player's map, made on first request after the caches were dropped.
+const passive_map_ptr& player_map()
+{
+    caches_t& c = caches();
+    if (!c.player) {
+        c.player = std::make_shared<passive_map_t>();
+        build_owner_passive_map(*c.player, get_ivalue(0));
+    }
+    return c.player;
+}
+
 bool worn_by(const item_t& item, std::int32_t unit) { return item.individual() && unit != 0 && item.owner() == unit; }
 
 bool has_skill(const skill_list_t& skills, std::int32_t skill)
@@ -199,15 +210,9 @@ passive_map_t& build_owner_passive_map(passive_map_t& map, std::int32_t owner)
     return map;
 }
 
-passive_map_ptr passive_map()
-{
-    caches_t& c = caches();
-    if (!c.player) {
-        c.player = std::make_shared<passive_map_t>();
-        build_owner_passive_map(*c.player, get_ivalue(0));
-    }
-    return c.player;
-}
+passive_map_ptr passive_map() { return player_map(); }
+
+bool player_passive_map_contains(std::int32_t kind) { return passive_map_contains(*player_map(), kind); }
 
 passive_map_ptr passive_map_of(std::int32_t owner)
 {
@@ -267,7 +272,7 @@ passive_counts_t count_passives(std::int32_t kind, const passive_map_t& map, con
 }
 
 bool any_passive(std::int32_t kind, const passive_map_t& map, const passive_list_t* list,
-                 const passive_row_set_t* set, const std::function<bool(const info::passiveinf_t&)>& predicate)
+                 const passive_row_set_t* set, passive_visitor_t predicate)
 {
     return walk_sources(kind, map, list, set, [&](const info::passiveinf_t& row, std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i)
@@ -277,8 +282,7 @@ bool any_passive(std::int32_t kind, const passive_map_t& map, const passive_list
     });
 }
 
-bool visit_passives_of_kind(std::int32_t kind, const passive_map_t& map,
-                            const std::function<bool(const info::passiveinf_t&)>& predicate)
+bool visit_passives_of_kind(std::int32_t kind, const passive_map_t& map, passive_visitor_t predicate)
 {
     const auto [first, last] = map.equal_range(kind);
     return std::any_of(first, last, [&](const auto& entry) {

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/function_ref.h"
 #include "zentlib/store/chance_rules.h"
 #include "zentlib/store/item_container.h"
 #include "zentlib/store/status_record.h"
@@ -39,6 +40,8 @@ using passive_counts_t = std::map<const info::passiveinf_t*, std::uint32_t>;
 // Kind to row, for the optional row set of the queries.
 using passive_row_set_t = std::multimap<std::int32_t, const info::passiveinf_t*>;
 using skill_list_t = std::vector<entry_element_t>;
+// A test of rows, called while a query walks them; true stops the walk.
+using passive_visitor_t = function_ref<bool(const info::passiveinf_t&)>;
 
 // Adds every row of the source under its kind with the count (0 adds nothing). With
 // only_reaching, just the rows whose flag byte has 0x02.
@@ -59,6 +62,8 @@ bool has_special_guard(const item_t& item);
 
 // The cached maps: the active player's (ivalue 0) and the other members'.
 passive_map_ptr passive_map();
+// Whether the active player's map holds the kind, read in the cache without taking a share.
+bool player_passive_map_contains(std::int32_t kind);
 passive_map_ptr passive_map_of(std::int32_t owner);
 passive_map_t& build_owner_passive_map(passive_map_t& map, std::int32_t owner);
 // Called by the revision bump: both caches let their maps go.
@@ -74,9 +79,8 @@ passive_map_ptr ensure_valet_passive_map(passive_map_ptr& holder, const info::un
 passive_counts_t count_passives(std::int32_t kind, const passive_map_t& map, const passive_list_t* list = nullptr,
                                 const passive_row_set_t* set = nullptr);
 bool any_passive(std::int32_t kind, const passive_map_t& map, const passive_list_t* list,
-                 const passive_row_set_t* set, const std::function<bool(const info::passiveinf_t&)>& predicate);
-bool visit_passives_of_kind(std::int32_t kind, const passive_map_t& map,
-                            const std::function<bool(const info::passiveinf_t&)>& predicate);
+                 const passive_row_set_t* set, passive_visitor_t predicate);
+bool visit_passives_of_kind(std::int32_t kind, const passive_map_t& map, passive_visitor_t predicate);
 bool kind_set_contains(std::int32_t kind, const std::unordered_set<std::int32_t>& set);
 bool kind_in_either_set(std::int32_t kind, const std::unordered_set<std::int32_t>& a,
                         const std::unordered_set<std::int32_t>& b);

@@ -4,6 +4,7 @@
 #include "battle/logic/targeting/action_unit_records.h"
 #include "battle/support/order_stamp.h"
 #include "battle/unit/player_unit.h"
+#include "framework/node_pool.h"
 #include "battle/logic/turn/use_rows.h"
 #include "zentlib/data/record_fields.h"
 
@@ -44,7 +45,7 @@ bool effects_hidden_from_player(const unit::unit_t& user, const info::skillinf_t
 
 std::shared_ptr<act::action_t> make_use_order(const use_order_args_t& args)
 {
-    auto order = std::make_shared<act::action_t>();
+    auto order = node_pool::make_shared<act::action_t>();
     system_t* system = args.user.owner;
     const std::shared_ptr<unit::player_unit_t> player = system != nullptr ? system->active_player() : nullptr;
     order->logic = system;
