@@ -1,10 +1,10 @@
 // Recycled memory for the small objects that scenes make and drop every frame: list entries of
-// the node containers, their index entries and the driver nodes of command chains; and for the
-// battle's use orders, whose block is large enough that the heap would first merge every small
-// block given back since its last large request. A block freed here goes to a free list of its
-// size class and is handed out again by the next request of that class, so a busy frame costs no
-// trip through the general heap. Free lists are per thread; a block may be freed on another
-// thread than the one that made it.
+// the node containers, their index entries and the driver nodes of command chains; and blocks of
+// up to 1.5 KiB made and dropped once a turn, which the general heap would serve only after
+// merging every small block given back since its last request of that size. A block freed here
+// goes to a free list of its size class and is handed out again by the next request of that
+// class, so a busy frame costs no trip through the general heap. Free lists are per thread; a
+// block may be freed on another thread than the one that made it.
 #pragma once
 #include <cstddef>
 #include <memory>

@@ -257,13 +257,22 @@ bool enemy_unit_t::is_dying()
     return enemy_dying_threshold(level(), bt_config_double(28, 0.1), bt_config_double(29, 0.4)) >= ratio;
 }
 
-passive_map_ptr enemy_unit_t::passive_sources()
+const passive_map_ptr& enemy_unit_t::kept_sources()
 {
     if (passive_source_cache_ || record == nullptr)
         return passive_source_cache_;
     const bool transformed = (hostile_byte(sides) & kTransformedMark) || (friendly_byte(sides) & 0x0Cu);
-    return ensure_passive_map(passive_source_cache_, *record,
-                              masterinf_entries_in_range(record->id, highest_level(), 0), transformed);
+    ensure_passive_map(passive_source_cache_, *record, masterinf_entries_in_range(record->id, highest_level(), 0),
+                       transformed);
+    return passive_source_cache_;
+}
+
+passive_map_ptr enemy_unit_t::passive_sources() { return kept_sources(); }
+
+bool enemy_unit_t::sources_contain(std::int32_t kind)
+{
+    const passive_map_ptr& kept = kept_sources();
+    return kept && passive_map_contains(*kept, kind);
 }
 
 passive_list_t& enemy_unit_t::entries_for_update() { return changed_record().entries; }

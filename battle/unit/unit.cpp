@@ -215,13 +215,6 @@ bool unit_t::has_passive(std::int32_t kind)
     return passive_map().count(kind) != 0;
 }
 
-bool unit_t::kept_sources_contain(const passive_map_ptr& kept, std::int32_t kind)
-{
-    if (!kept)
-        passive_sources();
-    return kept && kept->count(kind) != 0;
-}
-
 passive_counts_t unit_t::collect_passives(std::int32_t kind)
 {
     const passive_map_ptr sources = passive_sources();

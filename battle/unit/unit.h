@@ -200,8 +200,6 @@ public:
     std::uint8_t out_of_play = 0;
 
 protected:
-    // sources_contain for a unit that keeps its table in `kept`, filled by passive_sources().
-    bool kept_sources_contain(const passive_map_ptr& kept, std::int32_t kind);
     // The entries' one-turn advance, into the result.
     void advance_unit_entries(advance_conditions_result_t& result);
     // The base form, which overriding set_record and release_caches steps call directly.

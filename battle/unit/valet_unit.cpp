@@ -178,14 +178,22 @@ bool valet_unit_t::set_record(const info::unitinf_t* new_record, bool mark, std:
     return unit_t::set_record(new_record, mark, switch_byte) || marked;
 }
 
-passive_map_ptr valet_unit_t::passive_sources()
+const passive_map_ptr& valet_unit_t::kept_sources()
 {
     if (passive_source_cache_ || record == nullptr)
         return passive_source_cache_;
     const bool transformed = (hostile_byte(sides) & 0x04u) || (friendly_byte(sides) & 0x0Cu);
-    return ensure_valet_passive_map(passive_source_cache_, *record,
-                                    masterinf_entries_in_range(record->id, highest_level(), race_table_value()),
-                                    transformed);
+    ensure_valet_passive_map(passive_source_cache_, *record,
+                             masterinf_entries_in_range(record->id, highest_level(), race_table_value()), transformed);
+    return passive_source_cache_;
+}
+
+passive_map_ptr valet_unit_t::passive_sources() { return kept_sources(); }
+
+bool valet_unit_t::sources_contain(std::int32_t kind)
+{
+    const passive_map_ptr& kept = kept_sources();
+    return kept && passive_map_contains(*kept, kind);
 }
 
 const passive_list_t* valet_unit_t::entries()

@@ -4,8 +4,8 @@
 #include "battle/logic/targeting/action_unit_records.h"
 #include "battle/support/order_stamp.h"
 #include "battle/unit/player_unit.h"
-#include "framework/node_pool.h"
 #include "battle/logic/turn/use_rows.h"
+#include "framework/node_pool.h"
 #include "zentlib/data/record_fields.h"
 
 namespace rothmel::battle::logic {
