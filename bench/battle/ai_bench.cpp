@@ -147,12 +147,14 @@ using npc_act_t = std::function<std::int32_t(act::order_list_t&, std::shared_ptr
                                              std::int32_t, unit::unit_t&, std::int32_t, bool, bool, bool)>;
 
 // A fresh battle of the scenario with the given act for every NPC. The one before must be gone
-// first: a scenario battle fills the battle's hooks while it lives and empties them after. A
-// scenario battle starts with the battle texts unread; the game reads them once, so they are
-// read here, untimed, rather than by the first use's announcement.
+// first: a scenario battle fills the battle's hooks while it lives and empties them after. The
+// game reads the battle texts once and keeps each text's converted forms from its first use on,
+// so the battles keep the texts the first one read, untimed rather than by the first use's
+// announcement.
 std::unique_ptr<battlesim::scenario_battle_t> fresh_battle(npc_act_t act)
 {
-    auto battle = std::make_unique<battlesim::scenario_battle_t>(scenario());
+    auto battle = std::make_unique<battlesim::scenario_battle_t>(scenario(), battlesim::floor_layout_t{},
+                                                                 battlesim::texts_t::keep_read);
     bttext_load();
     logic::turn_step_hooks().npc_act.set(std::move(act));
     return battle;

@@ -195,11 +195,11 @@ battle_start_up_t::battle_start_up_t() { battle::install_battle_start_up(); }
 
 battle_start_up_t::~battle_start_up_t() { battle::remove_battle_start_up(); }
 
-scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_layout_t& layout)
+scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_layout_t& layout, texts_t texts)
 {
     reset_store(scenario.store_seed);
-    // Texts read by an earlier battle of the process may come from another data folder.
-    battle::bttext_reset();
+    if (texts == texts_t::read_afresh)
+        battle::bttext_reset();
     // The gauge's cap is read from the deviltry table, which an earlier battle's data may have freed.
     unit::drop_deviltry_collection();
     order_stamp() = 0;

@@ -45,9 +45,15 @@ public:
 // Lays out the floor's cells in place of the scenario's open field (a test's hand-made rooms).
 using floor_layout_t = std::function<void(ROGUE::CRogueMap&)>;
 
+// Whether a battle reads the battle texts afresh (an earlier battle of the process may have read
+// them from another data folder) or keeps what an earlier one read from the same folder, as the
+// game reads them once and keeps the forms each text was converted to.
+enum class texts_t { read_afresh, keep_read };
+
 class scenario_battle_t {
 public:
-    explicit scenario_battle_t(const scenario_t& scenario, const floor_layout_t& layout = {});
+    explicit scenario_battle_t(const scenario_t& scenario, const floor_layout_t& layout = {},
+                               texts_t texts = texts_t::read_afresh);
     scenario_battle_t(const scenario_battle_t&) = delete;
     scenario_battle_t& operator=(const scenario_battle_t&) = delete;
 

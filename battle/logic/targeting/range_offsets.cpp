@@ -165,15 +165,16 @@ range_points_t range_offsets(rangeinf_t* record, std::int32_t mode, std::int32_t
     return points;
 }
 
-range_points_t range_offsets_all(rangeinf_t* record, std::int32_t mode)
+const range_points_t& range_offsets_all(rangeinf_t* record, std::int32_t mode)
 {
+    static const range_points_t none;
     if (record == nullptr || !record->offsets || !valid_mode(mode))
-        return {};
+        return none;
     // Without direction lists the mode's own list serves, the line-only one in line mode.
     const range_points_t& all = record->offsets->directional
                                     ? directional_union(*record, mode)
                                     : source_offsets(*record, mode).base[static_cast<std::size_t>(mode)];
-    return is_empty_marker(all) ? range_points_t{} : all;
+    return is_empty_marker(all) ? none : all;
 }
 
 range_points_t find_range_offsets(std::int32_t id, std::int32_t mode, std::int32_t direction)

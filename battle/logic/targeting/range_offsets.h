@@ -23,8 +23,9 @@ inline constexpr std::int32_t kLineMode = 1;
 void append_range_offsets(range_points_t& out, rangeinf_t* record, std::int32_t mode, std::int32_t direction);
 // The same into an empty list, sorted (z, x) without duplicates.
 range_points_t range_offsets(rangeinf_t* record, std::int32_t mode, std::int32_t direction);
-// The offsets of all eight directions together; empty for a null record.
-range_points_t range_offsets_all(rangeinf_t* record, std::int32_t mode);
+// The offsets of all eight directions together; empty for a null record. The list is the
+// record's own, valid while the range table keeps the record.
+const range_points_t& range_offsets_all(rangeinf_t* record, std::int32_t mode);
 // range_offsets of the id's volume-1 record, asked without extensions.
 range_points_t find_range_offsets(std::int32_t id, std::int32_t mode, std::int32_t direction);
 

@@ -18,6 +18,8 @@
 
 #include "battle/act/action.h"
 #include "battle/act/move.h"
+#include "battle/text/battle_texts.h"
+#include "battle/text/text_table.h"
 #include "battle/demo_battle_fixture.h"
 #include "battle/turn_driver/turn_driver.h"
 #include "battle/unit/player_unit.h"
@@ -327,6 +329,36 @@ TEST_F(Scenario, ACompanionIsStillOnTheFloorAfterThreeTurns)
     EXPECT_EQ(dump.find("went back."), std::string::npos) << dump;
     EXPECT_NE(dump.find("change_dp_t", third), std::string::npos) << "the third turn still drains the gauge\n" << dump;
     EXPECT_NE(dump.find("\nfootprints u1\n", third), std::string::npos) << dump;
+}
+
+// A battle asked to keep the texts keeps what an earlier battle read, converted forms and all;
+// otherwise it reads them afresh.
+TEST_F(Scenario, ABattleKeepsTheTextsAnEarlierOneReadOnlyWhenAsked)
+{
+    const auto scenario = battlesim::read_scenario("texts", small_scenario(R"({"command": "wait"})"));
+    ASSERT_TRUE(scenario.has_value());
+    constexpr std::int32_t kLogMessages = 2;
+    const bttext_entry_t* entry = nullptr;
+    {
+        battlesim::scenario_battle_t first(*scenario);
+        ASSERT_TRUE(bttext_needs_load());
+        bttext_load();
+        const bttext_group_t* group = bttext_find_group(kLogMessages);
+        ASSERT_NE(group, nullptr);
+        ASSERT_FALSE(group->entries.empty());
+        entry = &group->entries.begin()->second;
+        bttext_wide_text(entry);
+    }
+    {
+        battlesim::scenario_battle_t kept(*scenario, {}, battlesim::texts_t::keep_read);
+        EXPECT_FALSE(bttext_needs_load());
+        const bttext_group_t* group = bttext_find_group(kLogMessages);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(&group->entries.begin()->second, entry);
+        EXPECT_NE(entry->wide, nullptr);
+    }
+    battlesim::scenario_battle_t afresh(*scenario);
+    EXPECT_TRUE(bttext_needs_load());
 }
 
 }  // namespace
