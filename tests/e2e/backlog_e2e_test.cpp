@@ -93,10 +93,21 @@ int OrangeStemWidth(const window_pixels_t& p, int top, int bottom)
     return widest;
 }
 
+// Prints the game's log when the test failed, also when an assertion ended it early.
+struct log_on_failure_t {
+    const game_home_t& home;
+    ~log_on_failure_t()
+    {
+        if (::testing::Test::HasFailure())
+            for (const std::string& line : home.log_lines()) std::printf("%s\n", line.c_str());
+    }
+};
+
 TEST(Backlog, MarksStandLeftOfTheLinesTagsColourOnlyTheWordsAndTheInscriptionKeepsItsFont)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}}, "backlog");
+    const log_on_failure_t log_printer{home};
     const std::string window = WaitForGameWindow(60s);
     ASSERT_FALSE(window.empty()) << game.output();
     ASSERT_TRUE(ChooseNewGame(home, window)) << home.log_bytes();
@@ -137,7 +148,9 @@ TEST(Backlog, MarksStandLeftOfTheLinesTagsColourOnlyTheWordsAndTheInscriptionKee
         const int top = slot * kSlotHeight + kLineTop;
         const int bottom = slot * kSlotHeight + kLineBottom;
         const int lineStart = ColumnsIn(backlog, top, bottom, IsWhiteText).first;
-        ASSERT_GT(lineStart, 100);
+        ASSERT_GT(lineStart, 100) << "white text in the slot's line: "
+                                  << CountIn(backlog, 0, top, 1280, bottom, IsWhiteText) << " pixels, in the slot: "
+                                  << CountIn(backlog, 0, slot * kSlotHeight, 1280, (slot + 1) * kSlotHeight, IsWhiteText);
         EXPECT_GT(CountIn(backlog, lineStart - 60, top - 10, lineStart - 2, bottom, IsVoiceYellow), 20)
             << "the voice mark before the line";
         EXPECT_EQ(CountIn(backlog, lineStart, top - 10, lineStart + 24, bottom, IsVoiceYellow), 0)
@@ -153,10 +166,8 @@ TEST(Backlog, MarksStandLeftOfTheLinesTagsColourOnlyTheWordsAndTheInscriptionKee
 
     CloseAndConfirmQuit(game, window);
     game.wait(60s);
-    if (HasFailure()) {
+    if (HasFailure())
         std::printf("page %d..%d, backlog %d..%d, stem %d\n", pageLeft, pageRight, logLeft, logRight, stem);
-        for (const std::string& line : home.log_lines()) std::printf("%s\n", line.c_str());
-    }
 }
 
 }  // namespace
