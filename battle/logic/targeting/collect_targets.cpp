@@ -1,6 +1,7 @@
 #include "battle/logic/targeting/collect_targets.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/range_offsets.h"
@@ -73,6 +74,16 @@ struct cell_box_t {
     {
         return area.lo.x <= hi_x && lo_x < area.hi.x && area.lo.z <= hi_z && lo_z < area.hi.z;
     }
+    // The box as a rectangle with exclusive far edges; false for an empty box or one at the
+    // coordinates' end.
+    bool as_rect(stratum::both_edge_t& rect) const
+    {
+        if (hi_x < lo_x || hi_z < lo_z || hi_x >= INT32_MAX || hi_z >= INT32_MAX)
+            return false;
+        rect = {{static_cast<std::int32_t>(lo_x), static_cast<std::int32_t>(lo_z)},
+                {static_cast<std::int32_t>(hi_x + 1), static_cast<std::int32_t>(hi_z + 1)}};
+        return true;
+    }
 };
 
 }  // namespace
@@ -133,15 +144,25 @@ std::vector<std::shared_ptr<unit::unit_t>> units_in_cells(unit::unit_t& user, co
     // No room is reserved up front: the pattern stage asks once per laid cell and most of those
     // asks find nobody, so they allocate nothing; nor do units far from every cell cost a search.
     const cell_box_t box(cells);
-    for (const auto& [serial, unit] : user.owner->units) {
-        if (!unit || unit->stored_hp() < 1.0 || (skip_user && unit.get() == &user))
-            continue;
-        // The cell tests first: they are cheap and pass few of the map's units, the side and
-        // hiding rules are not.
-        if (box.meets(unit->area()) && rect_touches_cells(user, unit->area(), line_test, searched) &&
-            unit_visible_to(user, *unit, asked))
-            units.push_back(unit);
+    // The cell tests first: they are cheap and pass few units, the side and hiding rules are not.
+    const auto taken = [&](unit::unit_t& unit) {
+        return unit.stored_hp() >= 1.0 && !(skip_user && &unit == &user) && box.meets(unit.area()) &&
+               rect_touches_cells(user, unit.area(), line_test, searched) && unit_visible_to(user, unit, asked);
+    };
+    // The pattern stage asks of a few cells at a time, once per cell laid: the battle's index of
+    // units by cell gives the few standing near them, in the unit map's order, so that an ask
+    // does not cost a look at every unit of the battle.
+    stratum::both_edge_t rect;
+    std::vector<unit::unit_t*> near;
+    if (box.as_rect(rect) && user.owner->unit_cells.units_near(*user.owner, rect, near)) {
+        for (unit::unit_t* unit : near)
+            if (taken(*unit))
+                units.push_back(unit->shared_unit());
+        return units;
     }
+    for (const auto& [serial, unit] : user.owner->units)
+        if (unit && taken(*unit))
+            units.push_back(unit);
     return units;
 }
 

@@ -78,6 +78,31 @@ TEST_F(CollectTargets, UnitsInCellsBySideAndLife)
     }
 }
 
+// A few cells are looked up in the battle's index of units by cell, a wide spread by a walk of
+// every unit: both find units where they stand now, in the battle's order of units.
+TEST_F(CollectTargets, UnitsInCellsAreFoundWhereTheyStandInTheBattlesOrder)
+{
+    auto player = make_player({1, 1});
+    auto first = enemy_at({6, 5});
+    auto second = enemy_at({4, 5});
+    first->move_to({5, 5});
+    const info::skillinf_t skill = skill_row(kAimSkill, 0, 0, 0, 0x20);
+    struct case_t {
+        std::string name;
+        std::vector<horizontal_t> cells;
+        std::vector<std::shared_ptr<unit::unit_t>> units;
+    };
+    const std::vector<case_t> cases{
+        {"both on a short row", logic::rect_cells({{3, 5}, {7, 6}}), {first, second}},
+        {"where the first stood", {{6, 5}}, {}},
+        {"where it stands", {{5, 5}}, {first}},
+        {"a spread too wide for the index", logic::rect_cells({{0, 0}, {11, 9}}), {first, second}},
+        {"no cells", {}, {}},
+    };
+    for (const case_t& c : cases)
+        EXPECT_EQ(c.units, logic::units_in_cells(*player, skill, false, false, c.cells, false)) << c.name;
+}
+
 TEST_F(CollectTargets, WholeFloorRanges)
 {
     auto player = make_player({3, 5});
