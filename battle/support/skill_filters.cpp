@@ -37,7 +37,7 @@ std::int32_t word(const info::passiveinf_t& row, int offset) { return fields::re
 bool has_entry_kind(unit::unit_t& unit, std::int32_t kind)
 {
     const passive_list_t* entries = unit.entries();
-    return entries != nullptr && entries->count(kind) != 0;
+    return entries != nullptr && entries->contains(kind);
 }
 
 bool inverted(bool holds, std::int32_t invert) { return invert != 0 ? !holds : holds; }

@@ -210,9 +210,9 @@ const field_passive_map_t& unit_t::passive_map()
 bool unit_t::has_passive(std::int32_t kind)
 {
     const passive_list_t* granted = entries();
-    if (granted != nullptr && (sources_contain(kind) || granted->count(kind) != 0))
+    if (granted != nullptr && (sources_contain(kind) || granted->contains(kind)))
         return true;
-    return passive_map().count(kind) != 0;
+    return passive_map().contains(kind);
 }
 
 passive_counts_t unit_t::collect_passives(std::int32_t kind)

@@ -158,7 +158,7 @@ passive_map_ptr build_passive_map(const item_t& item, std::int32_t unit, bool an
     return map;
 }
 
-bool passive_map_contains(const passive_map_t& map, std::int32_t kind) { return map.count(kind) != 0; }
+bool passive_map_contains(const passive_map_t& map, std::int32_t kind) { return map.contains(kind); }
 
 bool passive_map_has_value(const passive_map_t& map, std::int32_t kind, std::int32_t value)
 {
