@@ -136,9 +136,9 @@ void node_t::finish()
 
 void node_t::finish_impl(bool drive, node_ptr* keep)
 {
-    // One locked reference for the whole call; the followers start only while someone besides
-    // it still holds the engine, as when it was locked again after on_finish.
-    const auto engine = owner.lock();
+    // One counted reference for the whole call; the followers start only while someone besides
+    // it still holds the engine, as when it was taken again after on_finish.
+    const auto engine = owner.expired() ? nullptr : owner_raw_->counted_reference();
     if (!finished) {
         finished = true;
         if (filed_key != kUnbound) {
@@ -244,6 +244,12 @@ void container_t::advance(core::frame_t&)
     if (!became_empty) return;
     became_empty = false;
     if (owner != nullptr && owner->on_empty && is_empty()) (*owner->on_empty)();
+}
+
+std::shared_ptr<container_t> container_t::counted_reference()
+{
+    if (owner != nullptr && owner->engine_ref.get() == this) return owner->engine_ref;
+    return weak_from_this().lock();
 }
 
 node_ptr container_t::start_or_dummy(node_ptr node)
@@ -372,6 +378,11 @@ std::shared_ptr<container_t> container_t::create(std::int32_t priority, advancer
 container_t::container_t(std::int32_t priority)
     : engine_ref(std::make_shared<detail::container_t>(priority, this)), engine(engine_ref.get())
 {
+}
+
+container_t::~container_t()
+{
+    if (engine_ref) engine_ref->owner = nullptr;
 }
 
 node_ptr container_t::push(node_ptr node)

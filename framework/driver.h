@@ -184,6 +184,9 @@ public:
 protected:
     virtual void on_start() {}
     virtual void on_finish() {}
+    // The running list's reference to the node, from its on_start to its finish (empty
+    // otherwise): a count taken from it needs no locked exchange, where shared_from_this does.
+    const node_ptr& running_reference() const { return running_self_; }
 
 private:
     friend class detail::container_t;
@@ -242,6 +245,9 @@ public:
     ~container_t() override;
 
     void advance(core::frame_t& frame) override;
+    // A counted reference to the live engine: a copy of its container's while the container
+    // holds it, which spares a finish the locked exchange of locking a weak reference.
+    std::shared_ptr<container_t> counted_reference();
     node_ptr start_or_dummy(node_ptr node);
     // True when the running list holds no node.
     bool is_empty() const { return running_first_ == nullptr; }
@@ -300,6 +306,8 @@ public:
     // Makes the container and adds its engine to the advancer container, which drives it.
     static std::shared_ptr<container_t> create(std::int32_t priority, advancer::container_t& advancers);
     container_t(std::int32_t priority);
+    // An engine that outlives the container (held by a finish) no longer names it.
+    ~container_t() override;
 
     node_ptr push(node_ptr node) override;
     node_ptr join_with(const predicate_t& predicate) override;

@@ -1,18 +1,20 @@
 // Containers of node references that survive changes made while a pass over them runs: nodes add
 // nodes, die or re-order themselves from inside their own calls. Entries are kept in a linked
-// list; expired entries are dropped lazily (at the ends when something is added while no pass
-// runs, anywhere by the outermost pass), and ordered containers re-sort only when their family's
-// generation counter moved since their last sort (an order changed). Entries added since the
-// last sort are sorted among themselves and merged in from the back, so many nodes added in one
-// frame cost one merge, not a sort of the whole list each. Entries live in recycled blocks
-// (framework/node_pool.h). An index from each node to its entries (a flat table,
-// framework/pointer_index.h) lets a removal find them without walking the list, so many nodes
-// finishing in one frame cost time in proportion to their number, not to its square.
+// list whose entries stand side by side in chunks the container keeps for itself (recycled blocks
+// of framework/node_pool.h), so that a pass follows links within a few cache lines instead of
+// chasing list nodes spread over the heap among other blocks; entries never move, and a freed
+// one serves the next add. Expired entries are dropped lazily (at the ends when something is
+// added while no pass runs, anywhere by the outermost pass). Ordered containers re-sort only
+// when their family's generation counter moved since their last sort (an order changed). Entries
+// added since the last sort are sorted among themselves and merged in from the back, so many
+// nodes added in one frame cost one merge, not a sort of the whole list each. An index from each
+// node to its entries (a flat table, framework/pointer_index.h) lets a removal find them without
+// walking the list, so many nodes finishing in one frame cost time in proportion to their number,
+// not to its square.
 #pragma once
 #include <algorithm>
 #include <concepts>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -74,22 +76,24 @@ class container_t : noncopyable {
 public:
     static constexpr bool ordered = !std::is_same_v<Key, none_key>;
     using node_type = Node;
-    // key: the node the entry was added for, until the entry is emptied by a removal; sorted:
-    // the entry was in place at the last sort (the entries added since are at the back); pinned:
-    // the node keeps itself alive through its calls (enter_pinned).
+    // key: the node the entry was added for, until the entry is emptied by a removal; previous,
+    // next: the neighbours in list order (free entries chain through next); sorted: the entry
+    // was in place at the last sort (the entries added since are at the back); pinned: the node
+    // keeps itself alive through its calls (enter_pinned).
     struct entry_t {
         Ref ref;
         Node* key = nullptr;
+        entry_t* previous = nullptr;
+        entry_t* next = nullptr;
         bool sorted = false;
         bool pinned = false;
     };
-    using entries_t = std::list<entry_t, node_pool::allocator_t<entry_t>>;
 
     container_t()
     {
         if constexpr (ordered) generation_seen_ = Key::family_generation();
     }
-    virtual ~container_t() = default;
+    virtual ~container_t() { free_chunks(); }
 
     // Unordered add: prunes the ends when idle, appends (a null node appends nothing).
     template <class T>
@@ -114,7 +118,7 @@ public:
     template <class T>
     void enter_pinned(const std::shared_ptr<T>& node)
     {
-        if (append(node)) entries_.back().pinned = true;
+        if (append(node)) last_->pinned = true;
     }
 
     // Empties in place every entry that refers to the object; nothing is unlinked, so a
@@ -122,7 +126,7 @@ public:
     void remove(const Node* object)
     {
         if (object == nullptr) return;
-        index_.take_all(object, [](const typename entries_t::iterator& entry) {
+        index_.take_all(object, [](entry_t* entry) {
             entry->ref = Ref();
             entry->key = nullptr;
         });
@@ -136,17 +140,16 @@ public:
     {
         depth_guard guard(pass_depth_);
         if (pass_depth_ == 1) {
-            auto it = entries_.begin();
-            while (it != entries_.end()) {
-                auto next = std::next(it);
+            for (entry_t* entry = first_; entry != nullptr;) {
+                entry_t* const next = entry->next;
                 // The pass waits on memory: the next node is fetched while this one runs (a
                 // prefetch of an emptied or expired entry's key does no harm).
-                if (next != entries_.end()) __builtin_prefetch(next->key);
-                if (!call_live(*it, call) || traits::expired(it->ref)) erase(it);
-                it = next;
+                if (next != nullptr) __builtin_prefetch(next->key);
+                if (!call_live(*entry, call) || traits::expired(entry->ref)) erase(entry);
+                entry = next;
             }
         } else {
-            for (auto it = entries_.begin(); it != entries_.end(); ++it) call_live(*it, call);
+            for (entry_t* entry = first_; entry != nullptr; entry = entry->next) call_live(*entry, call);
         }
     }
 
@@ -163,7 +166,7 @@ public:
             if (generation != generation_seen_) {
                 generation_seen_ = generation;
                 sort_all();
-            } else if (!entries_.empty() && !entries_.back().sorted) {
+            } else if (last_ != nullptr && !last_->sorted) {
                 merge_added();
             }
         }
@@ -174,27 +177,31 @@ public:
     {
         index_.clear();
         if (pass_depth_ == 0) {
-            entries_.clear();
+            free_chunks();
         } else {
-            for (auto& entry : entries_) entry = entry_t{};
+            for (entry_t* entry = first_; entry != nullptr; entry = entry->next) {
+                entry->ref = Ref();
+                entry->key = nullptr;
+                entry->sorted = false;
+                entry->pinned = false;
+            }
         }
     }
 
     // Whether the object's entry is the last of the list.
-    bool is_last(const Node* object) const { return !entries_.empty() && entries_.back().key == object; }
+    bool is_last(const Node* object) const { return last_ != nullptr && last_->key == object; }
 
     std::int32_t pass_depth() const { return pass_depth_; }
     std::int32_t generation_seen() const { return generation_seen_; }
-    std::size_t entry_count() const { return entries_.size(); }
-    const entries_t& entries() const { return entries_; }
+    std::size_t entry_count() const { return count_; }
 
 protected:
     // Drops expired entries at the back, then at the front, while no pass runs.
     void prune_ends()
     {
         if (pass_depth_ != 0) return;
-        while (!entries_.empty() && traits::expired(entries_.back().ref)) erase(std::prev(entries_.end()));
-        while (!entries_.empty() && traits::expired(entries_.front().ref)) erase(entries_.begin());
+        while (last_ != nullptr && traits::expired(last_->ref)) erase(last_);
+        while (first_ != nullptr && traits::expired(first_->ref)) erase(first_);
     }
 
     // Prunes, then appends a non-null node; true when something was appended.
@@ -205,8 +212,12 @@ protected:
         if (!node) return false;
         Node* const object = node.get();
         if constexpr (detail::keeps_weak_self<Node>) object->weak_self = std::shared_ptr<Node>(node);
-        entries_.push_back(entry_t{Ref(node), object, false});
-        index_.insert(object, std::prev(entries_.end()));
+        entry_t* const entry = take_free();
+        entry->ref = Ref(node);
+        entry->key = object;
+        link_back(entry);
+        ++count_;
+        index_.insert(object, entry);
         return true;
     }
 
@@ -244,25 +255,89 @@ private:
         return false;
     }
 
+    // Entries side by side in a block that fits the node pool's recycled ones.
+    static constexpr std::size_t kChunk = 32;
+    struct chunk_t {
+        entry_t entries[kChunk];
+    };
+    static_assert(sizeof(chunk_t) <= node_pool::kLargestBlock);
+
+    // A free entry: the last freed, else the next never used.
+    entry_t* take_free()
+    {
+        if (entry_t* const entry = free_) {
+            free_ = entry->next;
+            return entry;
+        }
+        if (unused_ == kChunk) {
+            chunks_.reserve(chunks_.size() + 1);
+            chunks_.push_back(new (node_pool::allocate(sizeof(chunk_t))) chunk_t);
+            unused_ = 0;
+        }
+        return &chunks_.back()->entries[unused_++];
+    }
+
+    void free_chunks()
+    {
+        for (chunk_t* chunk : chunks_) {
+            chunk->~chunk_t();
+            node_pool::deallocate(chunk, sizeof(chunk_t));
+        }
+        chunks_.clear();
+        unused_ = kChunk;
+        first_ = last_ = free_ = nullptr;
+        count_ = 0;
+    }
+
+    // Links an entry at the back (entries added since the last sort stay unsorted).
+    void link_back(entry_t* entry)
+    {
+        entry->sorted = false;
+        entry->previous = last_;
+        entry->next = nullptr;
+        (last_ != nullptr ? last_->next : first_) = entry;
+        last_ = entry;
+    }
+
+    // Links an entry before another (null: at the back), keeping its sorted mark.
+    void link_before(entry_t* entry, entry_t* before)
+    {
+        entry->next = before;
+        entry->previous = before != nullptr ? before->previous : last_;
+        (entry->previous != nullptr ? entry->previous->next : first_) = entry;
+        (before != nullptr ? before->previous : last_) = entry;
+    }
+
+    // Unlinks an entry and its place in the index, and frees it.
+    void erase(entry_t* entry)
+    {
+        (entry->previous != nullptr ? entry->previous->next : first_) = entry->next;
+        (entry->next != nullptr ? entry->next->previous : last_) = entry->previous;
+        if (entry->key != nullptr) index_.erase(entry->key, entry);
+        *entry = entry_t{};
+        entry->next = free_;
+        free_ = entry;
+        --count_;
+    }
+
     // A live entry's key is its node, alive while the entry is: sorts compare through the keys
     // without locking a reference per comparison.
-    using live_t = std::vector<std::pair<const Node*, typename entries_t::iterator>>;
+    using live_t = std::vector<std::pair<const Node*, entry_t*>>;
 
-    // The live entries of a list in a stable order of Key::live_less, into the kept scratch
-    // array, so that a sort allocates nothing once it has grown; the expired ones go to the back
-    // of `expired` in list order. Splicing relinks list nodes, so the index's positions stay valid.
-    const live_t& sorted_live(entries_t& from, entries_t& expired)
+    // The live entries from `from` on in a stable order of Key::live_less, into the kept scratch
+    // array, so that a sort allocates nothing once it has grown; the expired ones into the other,
+    // in list order. Links are left as they are.
+    const live_t& sorted_live(entry_t* from)
     {
         live_t& live = live_scratch_;
         live.clear();
-        for (auto it = from.begin(); it != from.end();) {
-            const auto next = std::next(it);
-            if (!traits::expired(it->ref)) {
-                live.emplace_back(it->key, it);
+        expired_scratch_.clear();
+        for (entry_t* entry = from; entry != nullptr; entry = entry->next) {
+            if (!traits::expired(entry->ref)) {
+                live.emplace_back(entry->key, entry);
             } else {
-                expired.splice(expired.end(), from, it);
+                expired_scratch_.push_back(entry);
             }
-            it = next;
         }
         const auto less = [](const auto& a, const auto& b) { return Key::live_less(*a.first, *b.first); };
         if (live.size() > kInsertionSorted) {
@@ -284,10 +359,11 @@ private:
 
     void sort_all()
     {
-        entries_t expired;
-        for (const auto& [node, entry] : sorted_live(entries_, expired)) entries_.splice(entries_.end(), entries_, entry);
-        entries_.splice(entries_.end(), expired);
-        for (auto& entry : entries_) entry.sorted = true;
+        const live_t& live = sorted_live(first_);
+        first_ = last_ = nullptr;
+        for (const auto& [node, entry] : live) link_back(entry);
+        for (entry_t* const entry : expired_scratch_) link_back(entry);
+        for (entry_t* entry = first_; entry != nullptr; entry = entry->next) entry->sorted = true;
     }
 
     // The entries before the added ones are in order but for those expired since, which passes
@@ -296,31 +372,28 @@ private:
     // or two, not a walk over the whole list. The expired added ones stay at the back.
     void merge_added()
     {
-        auto firstAdded = entries_.end();
-        while (firstAdded != entries_.begin() && !std::prev(firstAdded)->sorted) --firstAdded;
-        entries_t added;
-        added.splice(added.end(), entries_, firstAdded, entries_.end());
-        for (auto& entry : added) entry.sorted = true;
-        entries_t expired;
-        const live_t& live = sorted_live(added, expired);
-        auto at = entries_.end();
+        entry_t* firstAdded = last_;
+        while (firstAdded->previous != nullptr && !firstAdded->previous->sorted) firstAdded = firstAdded->previous;
+        const live_t& live = sorted_live(firstAdded);
+        // The older entries end before the added ones.
+        last_ = firstAdded->previous;
+        (last_ != nullptr ? last_->next : first_) = nullptr;
+        entry_t* at = nullptr;  // the added ones go before it; null: at the back
         for (auto next = live.rbegin(); next != live.rend(); ++next) {
-            while (at != entries_.begin()) {
-                const auto before = std::prev(at);
+            for (;;) {
+                entry_t* const before = at != nullptr ? at->previous : last_;
+                if (before == nullptr) break;
                 if (!traits::expired(before->ref) && !Key::live_less(*next->first, *before->key)) break;
                 at = before;
             }
-            entries_.splice(at, added, next->second);
+            link_before(next->second, at);
+            next->second->sorted = true;
             at = next->second;
         }
-        entries_.splice(entries_.end(), expired);
-    }
-
-    // Unlinks an entry and its place in the index.
-    void erase(typename entries_t::iterator entry)
-    {
-        if (entry->key != nullptr) index_.erase(entry->key, entry);
-        entries_.erase(entry);
+        for (entry_t* const entry : expired_scratch_) {
+            link_back(entry);
+            entry->sorted = true;
+        }
     }
 
     struct depth_guard {
@@ -329,12 +402,18 @@ private:
         std::int32_t& depth;
     };
 
-    entries_t entries_;
-    pointer_index_t<Node, typename entries_t::iterator> index_;
+    std::vector<chunk_t*> chunks_;
+    std::size_t unused_ = kChunk;  // the entries of the last chunk never used yet
+    entry_t* first_ = nullptr;
+    entry_t* last_ = nullptr;
+    entry_t* free_ = nullptr;  // freed entries, chained through next
+    std::size_t count_ = 0;
+    pointer_index_t<Node, entry_t*> index_;
     std::int32_t pass_depth_ = 0;
     std::int32_t generation_seen_ = 0;
     static constexpr std::size_t kInsertionSorted = 16;
     live_t live_scratch_;
+    std::vector<entry_t*> expired_scratch_;
 };
 
 }  // namespace rothmel::ptr_container

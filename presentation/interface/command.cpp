@@ -32,9 +32,12 @@ void sustained_command_t::attach_to_core()
     if (implement == nullptr)
         return;
     // Pinned: the running list holds the command until it finishes, and a finish inside its
-    // advance hands that reference to the advance's guard.
+    // advance hands that reference to the advance's guard. The entry is made from that
+    // reference (the command attaches while it starts), which takes no lock.
+    const driver::node_ptr& running = running_reference();
+    advancer::node_t* const facet = this;
     implement->core.advancers.enter_pinned(
-        std::shared_ptr<advancer::node_t>(shared_from_this(), static_cast<advancer::node_t*>(this)));
+        std::shared_ptr<advancer::node_t>(running ? running : shared_from_this(), facet));
     pass_serial_ = &implement->pass_serial;
     attached_pass_ = implement->pass_serial;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -442,4 +443,44 @@ TEST_F(driver_fixture, RunningNodesStayInStartOrderAndGoWithTheSchedulerFirstSta
     log.clear();
     scheduler.reset();
     EXPECT_EQ(log, (std::vector<std::string>{"gone a", "gone c"}));
+}
+
+namespace {
+
+// A step that runs an action when it finishes.
+struct finishing_t : step_t {
+    using step_t::step_t;
+    void on_finish() override
+    {
+        step_t::on_finish();
+        if (action) action();
+    }
+    std::function<void()> action;
+};
+
+}  // namespace
+
+// A finish whose on_finish lets the scheduler go keeps its engine to the end of the finish: a
+// node finished meanwhile still starts its followers there, the finishing node's followers do
+// not start, and the engine goes when the finish ends.
+TEST_F(driver_fixture, AFinishThatLetsTheSchedulerGoKeepsItsEngineToItsEnd)
+{
+    auto a = std::make_shared<finishing_t>(log, "a");
+    auto b = step("b");
+    auto c = step("c");
+    auto d = step("d");
+    scheduler->push(a);
+    scheduler->push(b);
+    b->push(c);
+    a->push(d);
+    const std::weak_ptr<driver::detail::container_t> engine = scheduler->engine_ref;
+    a->action = [&] {
+        scheduler.reset();
+        EXPECT_FALSE(engine.expired());
+        b->finish();
+    };
+    a->finish();
+    EXPECT_EQ(log, (std::vector<std::string>{"start a", "start b", "finish a", "finish b", "start c"}));
+    EXPECT_FALSE(d->started);
+    EXPECT_TRUE(engine.expired());
 }

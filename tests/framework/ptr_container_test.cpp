@@ -132,3 +132,34 @@ TEST(PtrContainer, APinnedNodeLetGoInThePassIsNotCalled)
     EXPECT_EQ(called, (std::vector<int>{1, 4}));
     EXPECT_EQ(container.entry_count(), 2u);
 }
+
+// The outermost pass frees the slot of an entry it erases; appends from later calls of the same
+// pass take it and enough new ones to move the entries, and still run in list order in that pass.
+// A removal of a node whose entry took a freed slot empties that entry alone.
+TEST(PtrContainer, AppendsTakingFreedSlotsInAPassRunInListOrder)
+{
+    counting_t container;
+    std::vector<std::shared_ptr<item_t>> items;
+    for (int id = 1; id <= 4; ++id) items.push_back(container.add(std::make_shared<item_t>(item_t{id, 0})));
+    std::vector<std::shared_ptr<item_t>> added;
+    std::vector<int> called;
+    container.pass([&](item_t& item) {
+        called.push_back(item.id);
+        if (item.id == 1) items[0].reset();  // its entry goes right after this call
+        if (item.id == 2) {
+            for (int id = 5; id < 45; ++id) added.push_back(container.add(std::make_shared<item_t>(item_t{id, 0})));
+        }
+        if (item.id == 3) container.remove(items[3].get());
+    });
+    std::vector<int> expected = {1, 2, 3};
+    for (int id = 5; id < 45; ++id) expected.push_back(id);
+    EXPECT_EQ(called, expected);
+    EXPECT_EQ(container.entry_count(), 42u);
+
+    container.remove(added.front().get());
+    expected = {2, 3};
+    for (int id = 6; id < 45; ++id) expected.push_back(id);
+    EXPECT_EQ(container.order(), expected);
+    EXPECT_EQ(container.entry_count(), 41u);
+    EXPECT_TRUE(container.is_last(added.back().get()));
+}
