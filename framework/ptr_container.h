@@ -270,7 +270,9 @@ private:
             return entry;
         }
         if (unused_ == kChunk) {
-            chunks_.reserve(chunks_.size() + 1);
+            // Room first, so that a chunk is never allocated without a place to be kept; the
+            // room grows geometrically, as push_back's would.
+            if (chunks_.size() == chunks_.capacity()) chunks_.reserve(std::max<std::size_t>(4, 2 * chunks_.size()));
             chunks_.push_back(new (node_pool::allocate(sizeof(chunk_t))) chunk_t);
             unused_ = 0;
         }
