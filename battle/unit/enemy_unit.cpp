@@ -267,14 +267,6 @@ const passive_map_ptr& enemy_unit_t::kept_sources()
     return passive_source_cache_;
 }
 
-passive_map_ptr enemy_unit_t::passive_sources() { return kept_sources(); }
-
-bool enemy_unit_t::sources_contain(std::int32_t kind)
-{
-    const passive_map_ptr& kept = kept_sources();
-    return kept && passive_map_contains(*kept, kind);
-}
-
 passive_list_t& enemy_unit_t::entries_for_update() { return changed_record().entries; }
 
 bool enemy_unit_t::set_record(const info::unitinf_t* new_record, bool mark, std::uint8_t switch_byte)

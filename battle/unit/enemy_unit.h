@@ -51,8 +51,7 @@ public:
     bool set_stored_hp(double hp, bool clamp_heal) override;
     bool is_dying() override;
 
-    passive_map_ptr passive_sources() override;
-    bool sources_contain(std::int32_t kind) override;
+    const passive_map_ptr& kept_sources() override;
     const passive_list_t* entries() override { return &record_.entries; }
     passive_list_t& entries_for_update() override;
 
@@ -94,9 +93,6 @@ private:
     void restore_record(const std::vector<std::uint8_t>& saved);
     void add_initial_item();
     enemy_record_t& changed_record();
-
-    // The table by kind, made on first use and kept until the caches are released.
-    const passive_map_ptr& kept_sources();
 
     enemy_record_t record_;
     passive_map_ptr passive_source_cache_;

@@ -269,9 +269,7 @@ bool player_unit_t::set_record(const info::unitinf_t* new_record, bool mark, std
     return unit_t::set_record(new_record, mark, switch_byte) || marked;
 }
 
-passive_map_ptr player_unit_t::passive_sources() { return ::rothmel::passive_map(); }
-
-bool player_unit_t::sources_contain(std::int32_t kind) { return player_passive_map_contains(kind); }
+const passive_map_ptr& player_unit_t::kept_sources() { return kept_player_passive_map(); }
 
 const passive_list_t* player_unit_t::entries() { return &status_view().passives; }
 

@@ -63,8 +63,7 @@ public:
     void finalize_stats(stat_block_t& statistics, const stat_block_t& base) override;
     bool set_record(const info::unitinf_t* new_record, bool mark, std::uint8_t switch_byte) override;
 
-    passive_map_ptr passive_sources() override;
-    bool sources_contain(std::int32_t kind) override;
+    const passive_map_ptr& kept_sources() override;
     const passive_list_t* entries() override;
     passive_list_t& entries_for_update() override;
     void collect_passive_32_ids(std::vector<std::int32_t>& ids) override;

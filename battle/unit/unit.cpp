@@ -207,6 +207,12 @@ const field_passive_map_t& unit_t::passive_map()
     return *field_passives_;
 }
 
+bool unit_t::sources_contain(std::int32_t kind)
+{
+    const passive_map_ptr& kept = kept_sources();
+    return kept && passive_map_contains(*kept, kind);
+}
+
 bool unit_t::has_passive(std::int32_t kind)
 {
     const passive_list_t* granted = entries();

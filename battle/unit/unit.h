@@ -118,12 +118,15 @@ public:
 
     // Passives from three sources: the unit's table by kind, its granted entries, and the
     // field-wide condition rows.
-    virtual passive_map_ptr passive_sources() = 0;
+    passive_map_ptr passive_sources() { return kept_sources(); }
     // Whether that table holds the kind, read where it is kept: has_passive asks this hundreds of
     // times an act, and a share of the table taken and let go each time was a good part of it.
-    virtual bool sources_contain(std::int32_t kind) = 0;
+    bool sources_contain(std::int32_t kind);
     virtual const passive_list_t* entries() = 0;
     virtual passive_list_t& entries_for_update() = 0;
+    // The table by kind where the unit keeps it (empty without one), valid until the unit drops
+    // its caches or the store's revision moves.
+    virtual const passive_map_ptr& kept_sources() = 0;
     const field_passive_map_t& passive_map();
     bool has_passive(std::int32_t kind);
     passive_counts_t collect_passives(std::int32_t kind);

@@ -188,14 +188,6 @@ const passive_map_ptr& valet_unit_t::kept_sources()
     return passive_source_cache_;
 }
 
-passive_map_ptr valet_unit_t::passive_sources() { return kept_sources(); }
-
-bool valet_unit_t::sources_contain(std::int32_t kind)
-{
-    const passive_map_ptr& kept = kept_sources();
-    return kept && passive_map_contains(*kept, kind);
-}
-
 const passive_list_t* valet_unit_t::entries()
 {
     static const passive_list_t none;

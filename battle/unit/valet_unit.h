@@ -35,8 +35,7 @@ public:
     bool set_stored_hp(double hp, bool clamp_heal) override;
 
     bool set_record(const info::unitinf_t* new_record, bool mark, std::uint8_t switch_byte) override;
-    passive_map_ptr passive_sources() override;
-    bool sources_contain(std::int32_t kind) override;
+    const passive_map_ptr& kept_sources() override;
     const passive_list_t* entries() override;
     passive_list_t& entries_for_update() override;
     void release_caches() override;
@@ -73,8 +72,6 @@ public:
 private:
     unit_status_t* status_entry() const;
     unit_status_t& status_entry_for_update();
-    // The table by kind, made on first use and kept until the caches are released.
-    const passive_map_ptr& kept_sources();
 
     passive_map_ptr passive_source_cache_;
 };

@@ -29,17 +29,6 @@ caches_t& caches()
     return instance;
 }
 
-// The active player's map, made on first request after the caches were dropped.
-const passive_map_ptr& player_map()
-{
-    caches_t& c = caches();
-    if (!c.player) {
-        c.player = std::make_shared<passive_map_t>();
-        build_owner_passive_map(*c.player, get_ivalue(0));
-    }
-    return c.player;
-}
-
 bool worn_by(const item_t& item, std::int32_t unit) { return item.individual() && unit != 0 && item.owner() == unit; }
 
 bool has_skill(const skill_list_t& skills, std::int32_t skill)
@@ -210,9 +199,18 @@ passive_map_t& build_owner_passive_map(passive_map_t& map, std::int32_t owner)
     return map;
 }
 
-passive_map_ptr passive_map() { return player_map(); }
+// Made on first request after the caches were dropped.
+const passive_map_ptr& kept_player_passive_map()
+{
+    caches_t& c = caches();
+    if (!c.player) {
+        c.player = std::make_shared<passive_map_t>();
+        build_owner_passive_map(*c.player, get_ivalue(0));
+    }
+    return c.player;
+}
 
-bool player_passive_map_contains(std::int32_t kind) { return passive_map_contains(*player_map(), kind); }
+passive_map_ptr passive_map() { return kept_player_passive_map(); }
 
 passive_map_ptr passive_map_of(std::int32_t owner)
 {

@@ -62,8 +62,8 @@ bool has_special_guard(const item_t& item);
 
 // The cached maps: the active player's (ivalue 0) and the other members'.
 passive_map_ptr passive_map();
-// Whether the active player's map holds the kind, read in the cache without taking a share.
-bool player_passive_map_contains(std::int32_t kind);
+// The same map where the cache keeps it, without taking a share; valid until the caches drop.
+const passive_map_ptr& kept_player_passive_map();
 passive_map_ptr passive_map_of(std::int32_t owner);
 passive_map_t& build_owner_passive_map(passive_map_t& map, std::int32_t owner);
 // Called by the revision bump: both caches let their maps go.
