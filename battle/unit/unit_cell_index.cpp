@@ -124,4 +124,14 @@ bool unit_cell_index_t::units_near(const system_t& system, const stratum::both_e
     return true;
 }
 
+void unit_cell_index_t::units_near_or_all(const system_t& system, const stratum::both_edge_t& rect,
+                                          std::vector<unit_t*>& found)
+{
+    if (units_near(system, rect, found))
+        return;
+    for (const auto& [serial, unit] : system.units)
+        if (unit)
+            found.push_back(unit.get());
+}
+
 }  // namespace rothmel::battle::unit

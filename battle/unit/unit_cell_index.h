@@ -29,6 +29,8 @@ public:
     // Every unit of the battle whose area may overlap the rectangle, each once, by serial; false
     // (and nothing found) when the rectangle is too wide to look up cell by cell.
     bool units_near(const system_t& system, const stratum::both_edge_t& rect, std::vector<unit_t*>& found);
+    // As units_near, or every unit of the battle in its order when the rectangle is too wide.
+    void units_near_or_all(const system_t& system, const stratum::both_edge_t& rect, std::vector<unit_t*>& found);
 
 private:
     struct filing_t {

@@ -74,14 +74,14 @@ struct cell_box_t {
     {
         return area.lo.x <= hi_x && lo_x < area.hi.x && area.lo.z <= hi_z && lo_z < area.hi.z;
     }
-    // The box as a rectangle with exclusive far edges; false for an empty box or one at the
-    // coordinates' end.
+    // The box as a rectangle with exclusive far edges (held at the coordinates' end, which no
+    // area's exclusive edge passes); false for an empty box.
     bool as_rect(stratum::both_edge_t& rect) const
     {
-        if (hi_x < lo_x || hi_z < lo_z || hi_x >= INT32_MAX || hi_z >= INT32_MAX)
+        if (hi_x < lo_x || hi_z < lo_z)
             return false;
-        rect = {{static_cast<std::int32_t>(lo_x), static_cast<std::int32_t>(lo_z)},
-                {static_cast<std::int32_t>(hi_x + 1), static_cast<std::int32_t>(hi_z + 1)}};
+        const auto far_edge = [](std::int64_t hi) { return static_cast<std::int32_t>(std::min<std::int64_t>(hi + 1, INT32_MAX)); };
+        rect = {{static_cast<std::int32_t>(lo_x), static_cast<std::int32_t>(lo_z)}, {far_edge(hi_x), far_edge(hi_z)}};
         return true;
     }
 };
@@ -153,16 +153,13 @@ std::vector<std::shared_ptr<unit::unit_t>> units_in_cells(unit::unit_t& user, co
     // units by cell gives the few standing near them, in the unit map's order, so that an ask
     // does not cost a look at every unit of the battle.
     stratum::both_edge_t rect;
-    std::vector<unit::unit_t*> near;
-    if (box.as_rect(rect) && user.owner->unit_cells.units_near(*user.owner, rect, near)) {
-        for (unit::unit_t* unit : near)
-            if (taken(*unit))
-                units.push_back(unit->shared_unit());
+    if (!box.as_rect(rect))
         return units;
-    }
-    for (const auto& [serial, unit] : user.owner->units)
-        if (unit && taken(*unit))
-            units.push_back(unit);
+    std::vector<unit::unit_t*> near;
+    user.owner->unit_cells.units_near_or_all(*user.owner, rect, near);
+    for (unit::unit_t* unit : near)
+        if (taken(*unit))
+            units.push_back(unit->shared_unit());
     return units;
 }
 

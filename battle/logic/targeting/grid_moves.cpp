@@ -86,12 +86,8 @@ bool no_blocker(unit::unit_t& mover, const both_edge_t& rect, Blocks&& blocks)
         return other != nullptr && other != &mover && cells_overlap(other->area(), rect) && blocks(*other);
     };
     std::vector<unit::unit_t*> near;
-    if (mover.owner->unit_cells.units_near(*mover.owner, rect, near))
-        return std::none_of(near.begin(), near.end(), blocking);
-    for (const auto& [serial, other] : mover.owner->units)
-        if (blocking(other.get()))
-            return false;
-    return true;
+    mover.owner->unit_cells.units_near_or_all(*mover.owner, rect, near);
+    return std::none_of(near.begin(), near.end(), blocking);
 }
 
 bool passage_at(const stratum::floor_t* floor, horizontal_t p) { return floor != nullptr && act::is_cell_free(*floor, p); }
