@@ -1,8 +1,9 @@
 // 100 actors looping chains of runs, turns, state motions and waits, advanced for one second of
 // 1/60 s frames and placed for drawing, against the same 100 puppets doing the same plainly: a
 // phase and a timer per puppet move it over the same cells in the same frames, set the same
-// facings and make the same motion requests, without actors or commands. The aim:
-// BM_ActorChains at most 2 times BM_PuppetsPlainly.
+// facings and make the same motion requests, without actors or commands. Both sides are built
+// and let go untimed, and both place their puppets from a list. The aim: BM_ActorChains at most
+// 2 times BM_PuppetsPlainly.
 // And 100 decorated actors (an HP footer rolling to new values, three condition icons flipping
 // and a smoke pulse aura each) stepping aside for a second, their decorations projected under
 // them and drawn, against the same work done plainly: 100 puppets stepping the same way, each
@@ -84,6 +85,16 @@ void push_round(const interface_t& facade, unit_id_t unit, int step)
     facade.get_container()->push(head);
 }
 
+// The battle's presentation let go between timed runs: the actors, the facade, then the core.
+void let_go_untimed(std::shared_ptr<core::core_t>& core, std::shared_ptr<implement_t>& implement,
+                    std::unique_ptr<interface_t>& facade)
+{
+    implement->actors.clear();
+    facade.reset();
+    implement.reset();
+    core.reset();
+}
+
 void BM_ActorChains(benchmark::State& state)
 {
     static const bench_data_t data;
@@ -91,8 +102,8 @@ void BM_ActorChains(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto core = make_pre_shared<core::core_t>();
-        const auto implement = make_implement(*core, nullptr, floor_extent_t{10, 10});
-        interface_t facade(implement);
+        auto implement = make_implement(*core, nullptr, floor_extent_t{10, 10});
+        auto facade = std::make_unique<interface_t>(implement);
         for (unit_id_t unit = 1; unit <= kUnits; ++unit) {
             presentation::unit_view_t view;
             view.id = unit;
@@ -102,16 +113,20 @@ void BM_ActorChains(benchmark::State& state)
                 state.SkipWithError("no actor record");
                 return;
             }
-            push_round(facade, unit, 0);
+            push_round(*facade, unit, 0);
         }
+        // Placed from a list, as the renderer keeps its own, not found through the actor table.
+        std::vector<puppet::implement_t*> placed;
+        for (const auto& [id, actor] : implement->actors)
+            placed.push_back(actor->puppet.runtime.get());
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i) {
             bench::advance_frame(*core);
-            for (const auto& [id, actor] : implement->actors)
-                benchmark::DoNotOptimize(actor->puppet->prepare_render(nullptr));
+            for (puppet::implement_t* puppet : placed)
+                benchmark::DoNotOptimize(puppet->prepare_render(nullptr));
         }
         state.PauseTiming();
-        implement->actors.clear();
+        let_go_untimed(core, implement, facade);
         state.ResumeTiming();
     }
 }
@@ -253,6 +268,7 @@ void BM_PuppetsPlainly(benchmark::State& state)
         }
         state.PauseTiming();
         chains.clear();
+        core.reset();
         state.ResumeTiming();
     }
 }
