@@ -221,11 +221,11 @@ level_change_t enemy_unit_t::set_level(std::int32_t level)
     return change;
 }
 
-double enemy_unit_t::max_hp()
+double enemy_unit_t::max_hp_of(const stat_block_t& statistics)
 {
     if (has_flag(record, kFlagObject))
-        return has_flag(record, kFlagFixedHp) ? 1.0 : unit_max_hp();
-    return std::max(unit_max_hp(), record_.hp);
+        return has_flag(record, kFlagFixedHp) ? 1.0 : statistics[0];
+    return std::max(statistics[0], record_.hp);
 }
 
 double enemy_unit_t::nominal_max_hp() { return has_flag(record, kFlagFixedHp) ? 1.0 : unit_max_hp(); }
@@ -245,14 +245,14 @@ bool enemy_unit_t::set_stored_hp_capped(double hp, bool clamp_heal, double cap)
 
 bool enemy_unit_t::set_stored_hp(double hp, bool clamp_heal) { return set_stored_hp_capped(hp, clamp_heal, max_hp()); }
 
-bool enemy_unit_t::is_dying()
+bool enemy_unit_t::dying_at_max(double max_hp)
 {
     if (hostile_byte(sides) & kBossMark)
-        return unit_t::is_dying();
+        return unit_t::dying_at_max(max_hp);
     const double stored = stored_hp();
     if (stored < 1.0)
         return true;
-    const double m = std::max(1.0, max_hp());
+    const double m = std::max(1.0, max_hp);
     const double ratio = std::min(stored, m) / m;
     return enemy_dying_threshold(level(), bt_config_double(28, 0.1), bt_config_double(29, 0.4)) >= ratio;
 }

@@ -45,11 +45,11 @@ public:
     level_change_t gain_exp(std::int32_t) override { return {}; }
 
     double stored_hp() const override { return record_.hp; }
-    double max_hp() override;
+    double max_hp_of(const stat_block_t& statistics) override;
     double nominal_max_hp() override;
     bool set_stored_hp_capped(double hp, bool clamp_heal, double cap) override;
     bool set_stored_hp(double hp, bool clamp_heal) override;
-    bool is_dying() override;
+    bool dying_at_max(double max_hp) override;
 
     const passive_map_ptr& kept_sources() override;
     const passive_list_t* entries() override { return &record_.entries; }
@@ -89,7 +89,7 @@ public:
 
 private:
     bool sealed() { return own_set_contains(kSealedEnemyCondition); }
-    double unit_max_hp() { return unit_t::max_hp(); }
+    double unit_max_hp() { return statistics()[0]; }
     void restore_record(const std::vector<std::uint8_t>& saved);
     void add_initial_item();
     enemy_record_t& changed_record();

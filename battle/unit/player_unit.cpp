@@ -254,13 +254,6 @@ stat_block_t player_unit_t::stat_adjustments_for(const stat_block_t& base)
     return stat_adjustments_cache_->adjustments;
 }
 
-void player_unit_t::finalize_stats(stat_block_t& statistics, const stat_block_t& base)
-{
-    const stat_block_t adjustments = stat_adjustments_for(base);
-    for (std::size_t i = 0; i < statistics.size(); ++i)
-        statistics[i] += adjustments[i];
-}
-
 bool player_unit_t::set_record(const info::unitinf_t* new_record, bool mark, std::uint8_t switch_byte)
 {
     const bool marked = set_side_mark(kPlayerFormBit, mark);

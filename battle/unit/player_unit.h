@@ -60,7 +60,6 @@ public:
 
     stat_block_t passive_stat_bonus(const stat_block_t& base) override;
     stat_block_t stat_adjustments_for(const stat_block_t& base) override;
-    void finalize_stats(stat_block_t& statistics, const stat_block_t& base) override;
     bool set_record(const info::unitinf_t* new_record, bool mark, std::uint8_t switch_byte) override;
 
     const passive_map_ptr& kept_sources() override;

@@ -76,6 +76,13 @@ std::int32_t record_size(const info::unitinf_t* record)
 
 void drop_shared_passive_map() { last_field_map().reset(); }
 
+stat_block_t finished_statistics(const stat_block_t& with_passives, const stat_block_t& adjustments)
+{
+    stat_block_t out = add_stat_blocks(with_passives, adjustments);
+    out[0] = std::max(out[0], 1.0);
+    return out;
+}
+
 unit_t::unit_t(const unit_init_t& init)
     : object_t(init.owner, init.serial, init.record), size(record_size(init.record)), dir(init.dir),
       generator(&seeds), sides(init.sides), general(init.general), hold(init.hold),
@@ -147,17 +154,12 @@ double unit_t::stored_hp_limited(double x) const { return unit::stored_hp_limite
 
 double unit_t::hp() { return hp_of(stored_hp(), max_hp()); }
 
-double unit_t::max_hp() { return statistics()[0]; }
-
-bool unit_t::is_dying() { return is_dying_at(stored_hp(), max_hp(), bt_config_double(26, 0.2)); }
+bool unit_t::dying_at_max(double max_hp) { return is_dying_at(stored_hp(), max_hp, bt_config_double(26, 0.2)); }
 
 stat_block_t unit_t::statistics()
 {
     const stat_block_t base = base_statistics();
-    stat_block_t out = add_stat_blocks(base, passive_stat_bonus(base));
-    finalize_stats(out, base);
-    out[0] = std::max(out[0], 1.0);
-    return out;
+    return finished_statistics(add_stat_blocks(base, passive_stat_bonus(base)), stat_adjustments_for(base));
 }
 
 stat_block_t unit_t::base_statistics()
@@ -189,8 +191,6 @@ stat_block_t unit_t::passive_stat_bonus(const stat_block_t& base)
     });
     return out;
 }
-
-void unit_t::finalize_stats(stat_block_t&, const stat_block_t&) {}
 
 const field_passive_map_t& unit_t::passive_map()
 {

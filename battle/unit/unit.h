@@ -101,19 +101,23 @@ public:
     virtual double stored_hp() const = 0;
     double stored_hp_limited(double x) const;
     double hp();
-    virtual double max_hp();
+    double max_hp() { return max_hp_of(statistics()); }
+    // The maximum HP of the unit with these statistics.
+    virtual double max_hp_of(const stat_block_t& statistics) { return statistics[0]; }
     virtual double nominal_max_hp() { return max_hp(); }
     virtual bool set_stored_hp_capped(double hp, bool clamp_heal, double cap) = 0;
     virtual bool set_stored_hp(double hp, bool clamp_heal) = 0;
-    virtual bool is_dying();
+    bool is_dying() { return dying_at_max(max_hp()); }
+    // Whether the unit's stored HP counts as dying against that maximum HP.
+    virtual bool dying_at_max(double max_hp);
 
-    // Statistics: the base values at the level and sides, plus passives; the first at least 1.
+    // Statistics: the base values at the level and sides, plus passives and adjustments; the
+    // first at least 1.
     stat_block_t statistics();
     stat_block_t base_statistics();
     virtual stat_block_t passive_stat_bonus(const stat_block_t& base);
     // Equipment adjustments for these base values (none but the player's).
     virtual stat_block_t stat_adjustments_for(const stat_block_t&) { return {}; }
-    virtual void finalize_stats(stat_block_t& statistics, const stat_block_t& base);
     virtual sight_t sight() { return {}; }
 
     // Passives from three sources: the unit's table by kind, its granted entries, and the
@@ -229,5 +233,8 @@ private:
 
 // Lets the next unit without a field map build a fresh one (the turn step calls it).
 void drop_shared_passive_map();
+
+// Statistics with their passives and adjustments: the sum, its first (the maximum HP) at least 1.
+stat_block_t finished_statistics(const stat_block_t& with_passives, const stat_block_t& adjustments);
 
 }  // namespace rothmel::battle::unit

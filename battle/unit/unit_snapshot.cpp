@@ -8,14 +8,6 @@ namespace {
 
 constexpr std::uint32_t kBossSide = 0x02u;
 
-stat_block_t sum_of(const stat_block_t& a, const stat_block_t& b)
-{
-    stat_block_t sum{};
-    for (std::size_t i = 0; i < sum.size(); ++i)
-        sum[i] = a[i] + b[i];
-    return sum;
-}
-
 std::int32_t side_column_of(std::uint32_t sides)
 {
     const std::uint32_t hostile = hostile_byte(sides);
@@ -26,13 +18,15 @@ std::int32_t side_column_of(std::uint32_t sides)
 
 }  // namespace
 
+// The unit's statistics are worked out once, and its maximum HP and dying state from them.
 unit_snapshot_t::unit_snapshot_t(const std::shared_ptr<unit_t>& from)
-    : unit(from), max_hp(from->max_hp()), subject(from.get()), hostile(hostile_byte(from->sides) != 0 ? 1 : 0),
+    : unit(from), subject(from.get()), hostile(hostile_byte(from->sides) != 0 ? 1 : 0),
       side_column(side_column_of(from->sides)), base_stats(from->base_statistics()),
-      stats(sum_of(base_stats, from->passive_stat_bonus(base_stats))),
-      adjustments(from->stat_adjustments_for(base_stats)), dying(from->is_dying() ? 1 : 0),
-      hidden(from->record_switch != 0 || from->is_hidden() ? 1 : 0)
+      stats(add_stat_blocks(base_stats, from->passive_stat_bonus(base_stats))),
+      adjustments(from->stat_adjustments_for(base_stats)), hidden(from->record_switch != 0 || from->is_hidden() ? 1 : 0)
 {
+    max_hp = from->max_hp_of(finished_statistics(stats, adjustments));
+    dying = from->dying_at_max(max_hp) ? 1 : 0;
 }
 
 bool unit_snapshot_t::avoided() const { return results.avoidance[1] != 0 || results.avoidance[2] != 0; }

@@ -81,6 +81,27 @@ TEST_F(unit_fixture, SnapshotDyingAndHiddenBytes)
     EXPECT_EQ(1, unit_snapshot_t(switched).hidden);
 }
 
+// The snapshot works the statistics out once; its maximum HP and dying state must still be the
+// unit's own, for every kind of unit and whether or not it is dying.
+TEST_F(unit_fixture, SnapshotMaximumAndDyingAgreeWithTheUnit)
+{
+    auto hurt = make_enemy(test::kGoblin, 1);
+    hurt->set_stored_hp(3.0, false);
+    auto boss = make_enemy(test::kGoblin, 1, 0x0200);
+    boss->set_stored_hp(3.0, false);
+    auto above = make_enemy(test::kGoblin, 1);
+    above->set_stored_hp(500.0, false);  // an enemy's maximum is at least its stored HP
+    auto player = make_player();
+    const std::shared_ptr<unit_t> units[] = {make_enemy(test::kGoblin, 1), hurt, boss, above, player};
+    for (const std::shared_ptr<unit_t>& unit : units) {
+        const unit_snapshot_t snapshot(unit);
+        EXPECT_EQ(unit->max_hp(), snapshot.max_hp) << unit->stored_hp();
+        EXPECT_EQ(unit->is_dying() ? 1 : 0, snapshot.dying) << unit->stored_hp();
+    }
+    EXPECT_EQ(500.0, unit_snapshot_t(above).max_hp);
+    EXPECT_EQ(1, unit_snapshot_t(hurt).dying);
+}
+
 TEST_F(unit_fixture, SnapshotHpQueries)
 {
     auto enemy = make_enemy(test::kGoblin, 1);
