@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "battle/battle_system.h"
 #include "battle/logic/targeting/range_offsets.h"
@@ -53,38 +54,23 @@ void choose_pattern(target_walk_t& walk)
     });
 }
 
-// The smallest box holding every cell (inclusive edges); a unit wholly outside it touches none.
-struct cell_box_t {
-    std::int64_t lo_x = 0, lo_z = 0, hi_x = -1, hi_z = -1;
-
-    explicit cell_box_t(const std::vector<stratum::horizontal_t>& cells)
-    {
-        if (cells.empty())
-            return;
-        lo_x = hi_x = cells.front().x;
-        lo_z = hi_z = cells.front().z;
-        for (const stratum::horizontal_t c : cells) {
-            lo_x = std::min<std::int64_t>(lo_x, c.x);
-            hi_x = std::max<std::int64_t>(hi_x, c.x);
-            lo_z = std::min<std::int64_t>(lo_z, c.z);
-            hi_z = std::max<std::int64_t>(hi_z, c.z);
-        }
+// The smallest rectangle holding every cell, its far edges exclusive (held at the coordinates'
+// end, which no area's exclusive edge passes); none without cells. A unit wholly outside it
+// touches none of them.
+std::optional<stratum::both_edge_t> cells_box(const std::vector<stratum::horizontal_t>& cells)
+{
+    if (cells.empty())
+        return std::nullopt;
+    std::int32_t lo_x = cells.front().x, hi_x = lo_x, lo_z = cells.front().z, hi_z = lo_z;
+    for (const stratum::horizontal_t c : cells) {
+        lo_x = std::min(lo_x, c.x);
+        hi_x = std::max(hi_x, c.x);
+        lo_z = std::min(lo_z, c.z);
+        hi_z = std::max(hi_z, c.z);
     }
-    bool meets(const stratum::both_edge_t& area) const
-    {
-        return area.lo.x <= hi_x && lo_x < area.hi.x && area.lo.z <= hi_z && lo_z < area.hi.z;
-    }
-    // The box as a rectangle with exclusive far edges (held at the coordinates' end, which no
-    // area's exclusive edge passes); false for an empty box.
-    bool as_rect(stratum::both_edge_t& rect) const
-    {
-        if (hi_x < lo_x || hi_z < lo_z)
-            return false;
-        const auto far_edge = [](std::int64_t hi) { return static_cast<std::int32_t>(std::min<std::int64_t>(hi + 1, INT32_MAX)); };
-        rect = {{static_cast<std::int32_t>(lo_x), static_cast<std::int32_t>(lo_z)}, {far_edge(hi_x), far_edge(hi_z)}};
-        return true;
-    }
-};
+    const auto far_edge = [](std::int32_t hi) { return hi == INT32_MAX ? hi : hi + 1; };
+    return stratum::both_edge_t{{lo_x, lo_z}, {far_edge(hi_x), far_edge(hi_z)}};
+}
 
 }  // namespace
 
@@ -143,20 +129,19 @@ std::vector<std::shared_ptr<unit::unit_t>> units_in_cells(unit::unit_t& user, co
     const std::vector<stratum::horizontal_t>& searched = in_order ? cells : sorted;
     // No room is reserved up front: the pattern stage asks once per laid cell and most of those
     // asks find nobody, so they allocate nothing; nor do units far from every cell cost a search.
-    const cell_box_t box(cells);
+    const std::optional<stratum::both_edge_t> box = cells_box(cells);
+    if (!box)
+        return units;
     // The cell tests first: they are cheap and pass few units, the side and hiding rules are not.
     const auto taken = [&](unit::unit_t& unit) {
-        return unit.stored_hp() >= 1.0 && !(skip_user && &unit == &user) && box.meets(unit.area()) &&
+        return unit.stored_hp() >= 1.0 && !(skip_user && &unit == &user) && cells_overlap(unit.area(), *box) &&
                rect_touches_cells(user, unit.area(), line_test, searched) && unit_visible_to(user, unit, asked);
     };
     // The pattern stage asks of a few cells at a time, once per cell laid: the battle's index of
     // units by cell gives the few standing near them, in the unit map's order, so that an ask
     // does not cost a look at every unit of the battle.
-    stratum::both_edge_t rect;
-    if (!box.as_rect(rect))
-        return units;
     std::vector<unit::unit_t*> near;
-    user.owner->unit_cells.units_near_or_all(*user.owner, rect, near);
+    user.owner->unit_cells.units_near_or_all(*user.owner, *box, near);
     for (unit::unit_t* unit : near)
         if (taken(*unit))
             units.push_back(unit->shared_unit());
