@@ -327,8 +327,8 @@ private:
     using live_t = std::vector<std::pair<const Node*, entry_t*>>;
 
     // The live entries from `from` on in a stable order of Key::live_less, into the kept scratch
-    // array, so that a sort allocates nothing once it has grown; the expired ones into the other,
-    // in list order. Links are left as they are.
+    // array, so that a sort allocates nothing once it has grown; the expired ones into the
+    // expired scratch array, in list order. Links are left as they are.
     const live_t& sorted_live(entry_t* from)
     {
         live_t& live = live_scratch_;

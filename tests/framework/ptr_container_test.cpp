@@ -134,7 +134,8 @@ TEST(PtrContainer, APinnedNodeLetGoInThePassIsNotCalled)
 }
 
 // The outermost pass frees the slot of an entry it erases; appends from later calls of the same
-// pass take it and enough new ones to move the entries, and still run in list order in that pass.
+// pass take it and enough new ones to fill a second chunk, and still run in list order in that
+// pass.
 // A removal of a node whose entry took a freed slot empties that entry alone.
 TEST(PtrContainer, AppendsTakingFreedSlotsInAPassRunInListOrder)
 {
