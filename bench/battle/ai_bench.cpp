@@ -6,18 +6,22 @@
 // recording of the same battle made by the same run: its steps moved and ordered as they were,
 // its uses executed with the same skill, facing and aimed unit, in the same order. Aims: the
 // turn under 16 ms and at most 3 times the recorded one.
-// BM_EnemyAct: the act of the enemy next to the hero as the turn asked it, made at the turn's
-// start (the argument: its distance to the hero), against BM_EnemyActTargets: the
-// collect_targets_with_roll calls that act made, made directly on the same battle (aim: at most
+// BM_EnemyAct: the act of the enemy next to the hero, made in its place in the turn after the
+// acts before it (the argument: its distance to the hero), against BM_EnemyActTargets: the
+// collect_targets_with_roll calls that act made, made directly in the same place (aim: at most
 // 2 times), and against BM_EnemyActPlainly: the same enumerations and then the use it chose
-// executed straight, the act's whole work done plainly. Needs the demo data (target demo_data).
+// executed straight, the act's whole work done plainly. These three time the act's place alone,
+// by hand (their "Time"; their CPU column counts the whole turn). Needs the demo data (target
+// demo_data).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -392,85 +396,165 @@ std::shared_ptr<unit::unit_t> enemy_at_distance(const battlesim::scenario_battle
     return nullptr;
 }
 
-// The act of the recorded turn that did something for the enemy `steps` cells from the hero
-// (a use or a step), else the first one asked of it.
-const recorded_act_t* act_at_distance(std::int32_t steps)
+// Where in the recorded turn the act is that did something for the enemy `steps` cells from the
+// hero (a use or a step), else the first one asked of it; nothing when no such enemy acted.
+std::optional<std::size_t> act_at_distance(std::int32_t steps)
 {
     const std::vector<recorded_act_t>& acts = reference_turn().acts;
-    std::unique_ptr<battlesim::scenario_battle_t> played = fresh_battle(deciding());
-    const std::shared_ptr<unit::unit_t> enemy = enemy_at_distance(*played, steps);
-    if (!enemy)
-        return nullptr;
-    const recorded_act_t* first = nullptr;
-    for (const recorded_act_t& act : acts)
-        if (act.unit == enemy->serial) {
-            if (act.result != 0)
-                return &act;
-            first = first != nullptr ? first : &act;
+    serial_t enemy = 0;
+    {
+        std::unique_ptr<battlesim::scenario_battle_t> played = fresh_battle(deciding());
+        const std::shared_ptr<unit::unit_t> found = enemy_at_distance(*played, steps);
+        if (!found)
+            return std::nullopt;
+        enemy = found->serial;
+    }
+    std::optional<std::size_t> first;
+    for (std::size_t i = 0; i < acts.size(); ++i)
+        if (acts[i].unit == enemy) {
+            if (acts[i].result != 0)
+                return i;
+            first = first ? first : i;
         }
     return first;
 }
 
-// One enemy's act as the turn asked it, into `orders`.
-std::int32_t enemy_acts(battlesim::scenario_battle_t& played, const recorded_act_t& asked, act::order_list_t& orders)
+// One NPC act as the turn asked it.
+struct act_call_t {
+    act::order_list_t& orders;
+    std::shared_ptr<act::action_t>& out_action;
+    unit::unit_t& unit;
+    std::int32_t use_mode;
+    unit::unit_t& opponent;
+    std::int32_t phase_kind;
+    bool ordinary_pass;
+    bool free_move_allowed;
+    bool no_follow_up;
+};
+
+std::int32_t decide(const act_call_t& call)
 {
-    std::shared_ptr<act::action_t> action;
     const std::int32_t result =
-        logic::enemy_act(orders, action, *played.battle.find_unit(asked.unit), asked.use_mode,
-                         *played.battle.active_player(), asked.phase_kind, asked.ordinary_pass, asked.free_move_allowed);
-    benchmark::DoNotOptimize(orders.data());
+        logic::npc_act(call.orders, call.out_action, call.unit, call.use_mode, call.opponent, call.phase_kind,
+                       call.ordinary_pass, call.free_move_allowed, call.no_follow_up);
+    benchmark::DoNotOptimize(call.orders.data());
     return result;
 }
 
-// The act and the target enumerations it made, from a fresh battle, with what it did: its
+// A fresh battle's turn after the hero's wait, its NPCs deciding as usual but for the act at
+// `index` of the recorded turn, which `at_act(battle, call)` makes instead. Whether that act was
+// asked of the unit the recording has there.
+template <class AtAct>
+bool turn_with_act_at(std::size_t index, AtAct at_act)
+{
+    std::size_t next = 0;
+    bool same_unit = false;
+    battlesim::scenario_battle_t* current = nullptr;
+    std::unique_ptr<battlesim::scenario_battle_t> played =
+        fresh_battle([&](act::order_list_t& orders, std::shared_ptr<act::action_t>& out_action, unit::unit_t& unit,
+                         std::int32_t use_mode, unit::unit_t& opponent, std::int32_t phase_kind, bool ordinary_pass,
+                         bool free_move_allowed, bool no_follow_up) {
+            const act_call_t call{orders,      out_action,    unit,
+                                  use_mode,    opponent,      phase_kind,
+                                  ordinary_pass, free_move_allowed, no_follow_up};
+            if (next++ != index)
+                return decide(call);
+            same_unit = unit.serial == reference_turn().acts[index].unit;
+            return at_act(*current, call);
+        });
+    current = played.get();
+    const act::order_list_t orders = played->run(hero_waits());
+    benchmark::DoNotOptimize(orders.data());
+    return same_unit;
+}
+
+// Times `timed(battle, call)` once an iteration: the act at `index` of a fresh battle's turn,
+// with everything around it untimed. The act is timed where the game makes it, after the hero's
+// command and the acts before it, not straight after a battle was built. It is timed by hand:
+// pausing the benchmark's timer and resuming it costs some 3 µs, most of an act's enumerations.
+template <class Timed>
+void time_in_turn(benchmark::State& state, std::size_t index, Timed timed)
+{
+    for (auto _ : state) {
+        std::chrono::steady_clock::duration took{};
+        turn_with_act_at(index, [&](battlesim::scenario_battle_t& played, const act_call_t& call) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::int32_t result = timed(played, call);
+            took = std::chrono::steady_clock::now() - start;
+            return result;
+        });
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+    }
+}
+
+// The act and the target enumerations it made in its place in the turn, with what it did: its
 // orders, its facing after, and the use among the orders if it made one.
 struct act_record_t {
-    const recorded_act_t* asked = nullptr;
+    std::size_t index = 0;
+    bool made_here = false;  // the turn asked the act of the recorded unit
     std::vector<targets_call_t> calls;
     std::int32_t result = 0;
     recorded_act_t made;
     const act::action_t* use = nullptr;
 };
 
-const act_record_t& enemy_act_record(std::int32_t steps)
+const act_record_t* enemy_act_record(std::int32_t steps)
 {
-    static std::map<std::int32_t, act_record_t> made;
+    static std::map<std::int32_t, std::optional<act_record_t>> made;
     const auto found = made.find(steps);
     if (found != made.end())
-        return found->second;
-    act_record_t& record = made[steps];
-    record.asked = act_at_distance(steps);
-    if (record.asked == nullptr)
-        return record;
-    std::unique_ptr<battlesim::scenario_battle_t> played = fresh_battle(deciding());
-    targets_recorder = &record.calls;
-    record.made = *record.asked;
+        return found->second ? &*found->second : nullptr;
+    std::optional<act_record_t>& slot = made[steps];
+    const std::optional<std::size_t> index = act_at_distance(steps);
+    if (!index)
+        return nullptr;
+    act_record_t& record = slot.emplace();
+    record.index = *index;
+    record.made = reference_turn().acts[*index];
     record.made.orders.clear();
-    record.result = enemy_acts(*played, *record.asked, record.made.orders);
-    targets_recorder = nullptr;
-    record.made.facing = played->battle.find_unit(record.asked->unit)->dir;
+    record.made_here = turn_with_act_at(*index, [&](battlesim::scenario_battle_t&, const act_call_t& call) {
+        const std::size_t before = call.orders.size();
+        targets_recorder = &record.calls;
+        record.result = decide(call);
+        targets_recorder = nullptr;
+        record.made.orders.assign(call.orders.begin() + static_cast<std::ptrdiff_t>(before), call.orders.end());
+        record.made.facing = call.unit.dir;
+        return record.result;
+    });
     for (const auto& order : record.made.orders)
-        if ((record.use = use_by(*order, record.asked->unit)) != nullptr)
+        if ((record.use = use_by(*order, record.made.unit)) != nullptr)
             break;
+    return &record;
+}
+
+// The record of the act for the benchmark's distance, or nothing (the benchmark skipped) without
+// the demo data, without such an act, or when the act made no target enumeration.
+const act_record_t* act_with_enumerations(benchmark::State& state)
+{
+    debugLogEnabled = 0;
+    if (!demo_ready(state))
+        return nullptr;
+    const act_record_t* record = enemy_act_record(static_cast<std::int32_t>(state.range(0)));
+    if (record == nullptr || !record->made_here) {
+        state.SkipWithError("no enemy at that distance acted in the turn");
+        return nullptr;
+    }
+    if (record->calls.empty()) {
+        state.SkipWithError("the act made no target enumeration");
+        return nullptr;
+    }
     return record;
 }
 
 void BM_EnemyAct(benchmark::State& state)
 {
-    debugLogEnabled = 0;
-    if (!demo_ready(state))
+    const act_record_t* record = act_with_enumerations(state);
+    if (record == nullptr)
         return;
-    const act_record_t& record = enemy_act_record(static_cast<std::int32_t>(state.range(0)));
-    if (record.asked == nullptr) {
-        state.SkipWithError("no enemy at that distance acted in the turn");
-        return;
-    }
-    time_on_fresh_battles(state, deciding, [&](battlesim::scenario_battle_t& played) {
-        act::order_list_t orders;
-        benchmark::DoNotOptimize(enemy_acts(played, *record.asked, orders));
-    });
-    state.counters["calls"] = static_cast<double>(record.calls.size());
-    state.counters["result"] = record.result;
+    time_in_turn(state, record->index,
+                 [](battlesim::scenario_battle_t&, const act_call_t& call) { return decide(call); });
+    state.counters["calls"] = static_cast<double>(record->calls.size());
+    state.counters["result"] = record->result;
 }
 
 // The target enumerations the act made, made directly.
@@ -485,71 +569,58 @@ void enumerate_targets(battlesim::scenario_battle_t& played, const act_record_t&
 }
 
 // The act's work done plainly: the target enumerations it made, then the use it chose executed
-// straight (the same skill from the same facing at the same aimed unit).
-void enumerate_and_use(battlesim::scenario_battle_t& played, const act_record_t& record)
+// straight (the same skill from the same facing at the same aimed unit). Whether the use, if the
+// act made one, was executed.
+bool enumerate_and_use(battlesim::scenario_battle_t& played, const act_record_t& record, const act_call_t& call)
 {
     enumerate_targets(played, record);
     if (record.use == nullptr)
-        return;
-    act::order_list_t orders;
-    std::shared_ptr<act::action_t> action;
-    benchmark::DoNotOptimize(
-        use_again(orders, action, *played.battle.find_unit(record.asked->unit), *record.use, record.made));
-    benchmark::DoNotOptimize(orders.data());
-}
-
-// The act's record for the benchmark's distance, or nothing (the benchmark skipped) without the
-// demo data or when the act made no target enumeration.
-const act_record_t* act_with_enumerations(benchmark::State& state)
-{
-    debugLogEnabled = 0;
-    if (!demo_ready(state))
-        return nullptr;
-    const act_record_t& record = enemy_act_record(static_cast<std::int32_t>(state.range(0)));
-    if (record.calls.empty()) {
-        state.SkipWithError("the act made no target enumeration");
-        return nullptr;
-    }
-    return &record;
+        return true;
+    const bool used = use_again(call.orders, call.out_action, call.unit, *record.use, record.made);
+    benchmark::DoNotOptimize(call.orders.data());
+    return used;
 }
 
 void BM_EnemyActTargets(benchmark::State& state)
 {
-    const act_record_t* found = act_with_enumerations(state);
-    if (found == nullptr)
+    const act_record_t* record = act_with_enumerations(state);
+    if (record == nullptr)
         return;
-    const act_record_t& record = *found;
-    time_on_fresh_battles(state, deciding,
-                          [&](battlesim::scenario_battle_t& played) { enumerate_targets(played, record); });
-    state.counters["calls"] = static_cast<double>(record.calls.size());
+    // Nothing done in the act's place; the turn asks the unit again later, untimed.
+    time_in_turn(state, record->index, [&](battlesim::scenario_battle_t& played, const act_call_t&) {
+        enumerate_targets(played, *record);
+        return 0;
+    });
+    state.counters["calls"] = static_cast<double>(record->calls.size());
 }
 
 void BM_EnemyActPlainly(benchmark::State& state)
 {
-    const act_record_t* found = act_with_enumerations(state);
-    if (found == nullptr)
+    const act_record_t* record = act_with_enumerations(state);
+    if (record == nullptr)
         return;
-    const act_record_t& record = *found;
-    if (record.use != nullptr) {
-        std::unique_ptr<battlesim::scenario_battle_t> played = fresh_battle(deciding());
-        act::order_list_t orders;
-        std::shared_ptr<act::action_t> action;
-        if (!use_again(orders, action, *played->battle.find_unit(record.asked->unit), *record.use, record.made)) {
-            state.SkipWithError("the act's use was not executed again");
-            return;
-        }
+    bool used = false;
+    turn_with_act_at(record->index, [&](battlesim::scenario_battle_t& played, const act_call_t& call) {
+        used = enumerate_and_use(played, *record, call);
+        return record->result;
+    });
+    if (!used) {
+        state.SkipWithError("the act's use was not executed again");
+        return;
     }
-    time_on_fresh_battles(state, deciding,
-                          [&](battlesim::scenario_battle_t& played) { enumerate_and_use(played, record); });
-    state.counters["calls"] = static_cast<double>(record.calls.size());
-    state.counters["uses"] = record.use != nullptr ? 1.0 : 0.0;
+    time_in_turn(state, record->index, [&](battlesim::scenario_battle_t& played, const act_call_t& call) {
+        enumerate_and_use(played, *record, call);
+        return record->result;
+    });
+    state.counters["calls"] = static_cast<double>(record->calls.size());
+    state.counters["uses"] = record->use != nullptr ? 1.0 : 0.0;
 }
 
 BENCHMARK(BM_AiTurn)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RecordedActsTurn)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EnemyAct)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EnemyActTargets)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EnemyActPlainly)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EnemyAct)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EnemyActTargets)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EnemyActPlainly)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace rothmel::battle::bench
