@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -39,6 +38,7 @@
 #include "battle/unit/player_unit.h"
 #include "battle/unit/unit.h"
 #include "bench/battle/demo_stage.h"
+#include "bench/timed_by_hand.h"
 #include "tools/battlesim/scenario_battle.h"
 #include "zentlib/data/table_lookups.h"
 
@@ -83,6 +83,7 @@ __wrap__ZN7rothmel6battle5logic25collect_targets_with_rollERKNS_4info10skillinf_
 namespace rothmel::battle::bench {
 namespace {
 
+using ::rothmel::bench::seconds_taken;
 using battlesim::side_t;
 using stratum::horizontal_t;
 
@@ -470,20 +471,19 @@ bool turn_with_act_at(std::size_t index, AtAct at_act)
 
 // Times `timed(battle, call)` once an iteration: the act at `index` of a fresh battle's turn,
 // with everything around it untimed. The act is timed where the game makes it, after the hero's
-// command and the acts before it, not straight after a battle was built. It is timed by hand:
-// pausing the benchmark's timer and resuming it costs some 3 µs, most of an act's enumerations.
+// command and the acts before it, not straight after a battle was built; by hand, as pausing the
+// benchmark's timer around it cost about 3 µs, most of what an act's enumerations take.
 template <class Timed>
 void time_in_turn(benchmark::State& state, std::size_t index, Timed timed)
 {
     for (auto _ : state) {
-        std::chrono::steady_clock::duration took{};
+        double seconds = 0;
         turn_with_act_at(index, [&](battlesim::scenario_battle_t& played, const act_call_t& call) {
-            const auto start = std::chrono::steady_clock::now();
-            const std::int32_t result = timed(played, call);
-            took = std::chrono::steady_clock::now() - start;
+            std::int32_t result = 0;
+            seconds = seconds_taken([&] { result = timed(played, call); });
             return result;
         });
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        state.SetIterationTime(seconds);
     }
 }
 

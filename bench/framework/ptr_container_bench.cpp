@@ -1,16 +1,20 @@
 // A thousand nodes finishing in one frame: each removes itself from its container, then the
 // frame's pass drops the emptied entries. Beside it, a plain vector of the same references from
 // which the finished ones go with one erase-remove: the floor for removing many at once. Then
-// nodes joining an ordered container, beside a vector kept in order by hand.
+// nodes joining an ordered container, beside a vector kept in order by hand. Each times its part of
+// the iteration by hand.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "bench/timed_by_hand.h"
 #include "framework/ptr_container.h"
 
 namespace {
+
+using rothmel::bench::seconds_taken;
 
 struct node_t {
     bool finished = false;
@@ -30,40 +34,40 @@ void BM_ContainerNodesFinishInOneFrame(benchmark::State& state)
 {
     const auto count = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();
         const std::vector<std::shared_ptr<node_t>> nodes = MakeNodes(count);
         container_t container;
         for (const auto& node : nodes)
             container.push_weak(node);
-        state.ResumeTiming();
-        for (const auto& node : nodes)
-            container.remove(node.get());
-        container.pass([](node_t& node) { benchmark::DoNotOptimize(node); });
-        benchmark::DoNotOptimize(container.entry_count());
+        state.SetIterationTime(seconds_taken([&] {
+            for (const auto& node : nodes)
+                container.remove(node.get());
+            container.pass([](node_t& node) { benchmark::DoNotOptimize(node); });
+            benchmark::DoNotOptimize(container.entry_count());
+        }));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
-BENCHMARK(BM_ContainerNodesFinishInOneFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContainerNodesFinishInOneFrame)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_VectorEraseRemoveFinished(benchmark::State& state)
 {
     const auto count = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();
         const std::vector<std::shared_ptr<node_t>> nodes = MakeNodes(count);
         std::vector<std::weak_ptr<node_t>> entries(nodes.begin(), nodes.end());
-        state.ResumeTiming();
-        for (const auto& node : nodes)
-            node->finished = true;
-        std::erase_if(entries, [](const std::weak_ptr<node_t>& entry) {
-            const auto locked = entry.lock();
-            return !locked || locked->finished;
-        });
-        benchmark::DoNotOptimize(entries.size());
+        state.SetIterationTime(seconds_taken([&] {
+            for (const auto& node : nodes)
+                node->finished = true;
+            std::erase_if(entries, [](const std::weak_ptr<node_t>& entry) {
+                const auto locked = entry.lock();
+                return !locked || locked->finished;
+            });
+            benchmark::DoNotOptimize(entries.size());
+        }));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
-BENCHMARK(BM_VectorEraseRemoveFinished)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VectorEraseRemoveFinished)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Adding: nodes with priorities join an ordered container, whose next pass puts them in order.
 // The floor beside each case is a plain vector of shared references kept in order by hand (no
@@ -101,41 +105,35 @@ void BM_ContainerNodesAddedInOneFrame(benchmark::State& state)
 {
     const auto count = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();
         const std::vector<std::shared_ptr<ranked_t>> nodes = MakeRanked(count, 1);
         auto container = std::make_unique<ranked_container_t>();
-        state.ResumeTiming();
-        for (const auto& node : nodes)
-            container->add(node);
-        container->sort_if_stale();
-        benchmark::DoNotOptimize(container->entry_count());
-        state.PauseTiming();
-        container.reset();
-        state.ResumeTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            for (const auto& node : nodes)
+                container->add(node);
+            container->sort_if_stale();
+            benchmark::DoNotOptimize(container->entry_count());
+        }));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
-BENCHMARK(BM_ContainerNodesAddedInOneFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContainerNodesAddedInOneFrame)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_VectorPushBackAndSort(benchmark::State& state)
 {
     const auto count = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();
         const std::vector<std::shared_ptr<ranked_t>> nodes = MakeRanked(count, 1);
         std::vector<std::shared_ptr<ranked_t>> entries;
-        state.ResumeTiming();
-        for (const auto& node : nodes)
-            entries.push_back(node);
-        std::stable_sort(entries.begin(), entries.end(), RankedLess);
-        benchmark::DoNotOptimize(entries.size());
-        state.PauseTiming();
-        entries = {};
-        state.ResumeTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            for (const auto& node : nodes)
+                entries.push_back(node);
+            std::stable_sort(entries.begin(), entries.end(), RankedLess);
+            benchmark::DoNotOptimize(entries.size());
+        }));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
-BENCHMARK(BM_VectorPushBackAndSort)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VectorPushBackAndSort)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One node added to a container of a thousand in order, then the frame's sort.
 void BM_ContainerOneNodeAddedToMany(benchmark::State& state)
@@ -149,16 +147,16 @@ void BM_ContainerOneNodeAddedToMany(benchmark::State& state)
     container.sort_if_stale();
     std::size_t next = 0;
     for (auto _ : state) {
-        container.add(added[next]);
-        container.sort_if_stale();
-        state.PauseTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            container.add(added[next]);
+            container.sort_if_stale();
+        }));
         container.remove(added[next].get());
         container.pass([](ranked_t& node) { benchmark::DoNotOptimize(node); });
         next = (next + 1) % added.size();
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ContainerOneNodeAddedToMany)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContainerOneNodeAddedToMany)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_VectorInsertInOrder(benchmark::State& state)
 {
@@ -170,14 +168,15 @@ void BM_VectorInsertInOrder(benchmark::State& state)
     std::size_t next = 0;
     for (auto _ : state) {
         const std::shared_ptr<ranked_t>& node = added[next];
-        const auto at = entries.insert(std::upper_bound(entries.begin(), entries.end(), node, RankedLess), node);
-        benchmark::DoNotOptimize(entries.data());
-        state.PauseTiming();
+        std::vector<std::shared_ptr<ranked_t>>::iterator at;
+        state.SetIterationTime(seconds_taken([&] {
+            at = entries.insert(std::upper_bound(entries.begin(), entries.end(), node, RankedLess), node);
+            benchmark::DoNotOptimize(entries.data());
+        }));
         entries.erase(at);
         next = (next + 1) % added.size();
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_VectorInsertInOrder)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VectorInsertInOrder)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
