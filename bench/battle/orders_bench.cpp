@@ -9,6 +9,7 @@
 #include "battle/act/move.h"
 #include "bench/presentation/bench_actor_data.h"
 #include "bench/presentation/bench_frame.h"
+#include "bench/timed_by_hand.h"
 #include "framework/core.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/implement.h"
@@ -17,6 +18,7 @@ namespace {
 
 using namespace rothmel;
 using namespace rothmel::Interface;
+using bench::seconds_taken;
 
 constexpr int kUnits = 100;
 constexpr int kCells = 3;
@@ -68,14 +70,14 @@ battle::act::order_list_t turn_orders()
     return orders;
 }
 
-// Each repetition stages the units untimed, then times queuing the turn and playing it to the end.
+// Each repetition stages the units untimed, then times queuing the turn and playing it to the end
+// (by hand: the stage is let go untimed too).
 template <class Queue>
 void time_turns(benchmark::State& state, Queue queue)
 {
     static bench::bench_data_t data;
     int frames = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         orders_stage_t stage;
         if (!stage_units(stage)) {
             state.SkipWithError("no actor record");
@@ -83,12 +85,11 @@ void time_turns(benchmark::State& state, Queue queue)
         }
         battle::act::move_rhythm = 0;
         const battle::act::order_list_t orders = turn_orders();
-        state.ResumeTiming();
-        queue(stage, orders);
-        frames = play_to_end(stage);
-        state.PauseTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            queue(stage, orders);
+            frames = play_to_end(stage);
+        }));
         stage.implement->actors.clear();
-        state.ResumeTiming();
     }
     state.counters["frames"] = frames;
 }
@@ -99,7 +100,7 @@ void BM_MoveOrders(benchmark::State& state)
         battle::act::play_orders(stage.facade.get(), orders);
     });
 }
-BENCHMARK(BM_MoveOrders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveOrders)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_RunsDirect(benchmark::State& state)
 {
@@ -112,6 +113,6 @@ void BM_RunsDirect(benchmark::State& state)
         }
     });
 }
-BENCHMARK(BM_RunsDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunsDirect)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

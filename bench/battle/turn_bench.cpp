@@ -47,6 +47,7 @@
 #include "battle/support/order_stamp.h"
 #include "battle/unit/turn_advance.h"
 #include "bench/battle/demo_stage.h"
+#include "bench/timed_by_hand.h"
 #include "framework/core.h"
 #include "framework/driver.h"
 #include "framework/frame.h"
@@ -78,6 +79,7 @@ constexpr std::int32_t kDemoItem = 0x00000101;
 constexpr std::int32_t kDemoTrap = 0x2B000001;
 
 using battle::bench::use_demo_data;
+using bench::seconds_taken;
 
 void put_place(tagged_writer_t& entry, std::int32_t serial, std::int32_t race, stratum::horizontal_t cell)
 {
@@ -277,16 +279,13 @@ template <class Fresh = decltype(&fresh_battle)>
 void time_fresh_turns(benchmark::State& state, const std::vector<std::uint8_t>& saved, Fresh fresh = fresh_battle)
 {
     for (auto _ : state) {
-        state.PauseTiming();
         auto driver = fresh(saved);
         battle::act::order_list_t orders;
-        state.ResumeTiming();
-        battle::unit::advance_turn(driver->battle, orders, {});
-        benchmark::DoNotOptimize(orders.data());
-        state.PauseTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            battle::unit::advance_turn(driver->battle, orders, {});
+            benchmark::DoNotOptimize(orders.data());
+        }));
         state.counters["orders"] = static_cast<double>(orders.size());
-        driver.reset();
-        state.ResumeTiming();
     }
 }
 
@@ -303,19 +302,16 @@ void run_baseline(benchmark::State& state, const std::vector<std::uint8_t>& save
                   const battle::act::order_list_t& reference)
 {
     for (auto _ : state) {
-        state.PauseTiming();
         std::unique_ptr<battle::test::turn_driver_t> driver = fresh_battle(saved);
         battle::act::order_list_t orders;
-        state.ResumeTiming();
-        for (const auto& [serial, unit] : driver->battle.units)
-            for (const std::int32_t kind : {22, 23, 74, 84, 44, 124, 76, 135, 92, 24, 82, 131})
-                benchmark::DoNotOptimize(unit->collect_passives(kind).size());
-        for (const auto& order : reference)
-            orders.push_back(same_class(*order));
-        benchmark::DoNotOptimize(orders.data());
-        state.PauseTiming();
-        driver.reset();
-        state.ResumeTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            for (const auto& [serial, unit] : driver->battle.units)
+                for (const std::int32_t kind : {22, 23, 74, 84, 44, 124, 76, 135, 92, 24, 82, 131})
+                    benchmark::DoNotOptimize(unit->collect_passives(kind).size());
+            for (const auto& order : reference)
+                orders.push_back(same_class(*order));
+            benchmark::DoNotOptimize(orders.data());
+        }));
     }
 }
 
@@ -338,17 +334,14 @@ void BM_TurnStepCommand(benchmark::State& state)
     use_demo_data();
     const std::vector<std::uint8_t> saved = hundred_unit_battle();
     for (auto _ : state) {
-        state.PauseTiming();
         stepping_battle_t fresh = fresh_stepping_battle(saved);
         battle::act::order_list_t orders;
-        state.ResumeTiming();
-        step_command(fresh, orders);
-        benchmark::DoNotOptimize(orders.data());
-        state.PauseTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            step_command(fresh, orders);
+            benchmark::DoNotOptimize(orders.data());
+        }));
         state.counters["orders"] = static_cast<double>(orders.size());
         state.counters["moved"] = static_cast<double>(last_moved_count);
-        fresh = {};
-        state.ResumeTiming();
     }
 }
 
@@ -402,12 +395,12 @@ void BM_TurnStepInRoom(benchmark::State& state)
     battle::logic::remove_turn_step();
 }
 
-BENCHMARK(BM_TurnEnds)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TurnBaseline)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TurnStepCommand)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TurnStepBaseline)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TurnStep)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TurnStepInRoom)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TurnEnds)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TurnBaseline)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TurnStepCommand)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TurnStepBaseline)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TurnStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TurnStepInRoom)->Arg(100)->Arg(400)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 
 constexpr int kPlayOutFrames = 400;
 constexpr std::uint32_t kEnterKey = 0x0D;
@@ -490,26 +483,22 @@ void BM_DriverStep(benchmark::State& state)
     battle::key_bindings& keys = bench_keys();
     const std::vector<std::uint8_t> saved = hundred_unit_battle();
     for (auto _ : state) {
-        state.PauseTiming();
         std::unique_ptr<driven_battle_t> fresh = fresh_driven_battle(saved, keys);
         if (!fresh->main->in_control) {
             state.SkipWithError("the driver never took control");
             break;
         }
         driven_battle_t::hold(true);
-        state.ResumeTiming();
-        fresh->step();
-        state.PauseTiming();
+        double seconds = seconds_taken([&] { fresh->step(); });
         driven_battle_t::hold(false);
         fresh->play_out();
-        state.ResumeTiming();
         battle::system_t& battle = fresh->driver->battle;
-        while (!(battle.current_turn_pair() == battle.acknowledged_turn) || fresh->main->pipeline_pending())
-            fresh->step();
-        state.PauseTiming();
+        seconds += seconds_taken([&] {
+            while (!(battle.current_turn_pair() == battle.acknowledged_turn) || fresh->main->pipeline_pending())
+                fresh->step();
+        });
+        state.SetIterationTime(seconds);
         state.counters["turns"] = static_cast<double>(battle.turn.counted);
-        fresh.reset();
-        state.ResumeTiming();
     }
 }
 
@@ -520,26 +509,23 @@ void BM_DriverStepDirect(benchmark::State& state)
     battle::key_bindings& keys = bench_keys();
     const std::vector<std::uint8_t> saved = hundred_unit_battle();
     for (auto _ : state) {
-        state.PauseTiming();
         std::unique_ptr<driven_battle_t> fresh = fresh_driven_battle(saved, keys);
         battle::system_t& battle = fresh->driver->battle;
         battle::unit::player_unit_t& player = *battle.active_player();
         battle::act::order_list_t orders;
-        state.ResumeTiming();
-        battle::unit::count_turn(battle);
-        ++battle::order_stamp();
-        battle::unit::advance_turn(battle, orders, [&](battle::act::order_list_t& part) {
-            battle::stay_part(player, {-1, false}, part);
-        });
-        battle::act::play_orders(fresh->facade.get(), orders);
-        state.PauseTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            battle::unit::count_turn(battle);
+            ++battle::order_stamp();
+            battle::unit::advance_turn(battle, orders, [&](battle::act::order_list_t& part) {
+                battle::stay_part(player, {-1, false}, part);
+            });
+            battle::act::play_orders(fresh->facade.get(), orders);
+        }));
         fresh->play_out();
-        fresh.reset();
-        state.ResumeTiming();
     }
 }
 
-BENCHMARK(BM_DriverStep)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DriverStepDirect)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DriverStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DriverStepDirect)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "base/stored_values.h"
 #include "bench/presentation/bench_actor_data.h"
 #include "bench/presentation/bench_frame.h"
+#include "bench/timed_by_hand.h"
 #include "effects/framework/effect_task.h"
 #include "effects/spawners/aura_spawners.h"
 #include "framework/core.h"
@@ -69,6 +70,7 @@ namespace {
 using namespace rothmel;
 using namespace rothmel::Interface;
 using bench::bench_data_t;
+using bench::seconds_taken;
 
 constexpr int kUnits = 100;
 constexpr int kFrames = 60;
@@ -100,7 +102,6 @@ void BM_ActorChains(benchmark::State& state)
     static const bench_data_t data;
     data.use();
     for (auto _ : state) {
-        state.PauseTiming();
         auto core = make_pre_shared<core::core_t>();
         auto implement = make_implement(*core, nullptr, floor_extent_t{10, 10});
         auto facade = std::make_unique<interface_t>(implement);
@@ -119,18 +120,17 @@ void BM_ActorChains(benchmark::State& state)
         std::vector<puppet::implement_t*> placed;
         for (const auto& [id, actor] : implement->actors)
             placed.push_back(actor->puppet.runtime.get());
-        state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i) {
-            bench::advance_frame(*core);
-            for (puppet::implement_t* puppet : placed)
-                benchmark::DoNotOptimize(puppet->prepare_render(nullptr));
-        }
-        state.PauseTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            for (int i = 0; i < kFrames; ++i) {
+                bench::advance_frame(*core);
+                for (puppet::implement_t* puppet : placed)
+                    benchmark::DoNotOptimize(puppet->prepare_render(nullptr));
+            }
+        }));
         let_go_untimed(core, implement, facade);
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ActorChains)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActorChains)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 constexpr double kRunSeconds = 0.2;  // one cell at 0.2 s a cell
 constexpr double kRunMotionKept = 0.1;
@@ -241,7 +241,6 @@ void BM_PuppetsPlainly(benchmark::State& state)
     data.use();
     const floor_extent_t floor{10, 10};
     for (auto _ : state) {
-        state.PauseTiming();
         auto core = make_pre_shared<core::core_t>();
         std::vector<plain_chain_t> chains;
         const actorinf_t* record = tables::btActor.begin();
@@ -258,21 +257,20 @@ void BM_PuppetsPlainly(benchmark::State& state)
             }
             chains.emplace_back(std::move(puppet), floor, unit % 10);
         }
-        state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i) {
-            for (plain_chain_t& chain : chains)
-                chain.step(bench::kFrameSeconds);
-            bench::advance_frame(*core);
-            for (const plain_chain_t& chain : chains)
-                benchmark::DoNotOptimize(chain.puppet()->prepare_render(nullptr));
-        }
-        state.PauseTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            for (int i = 0; i < kFrames; ++i) {
+                for (plain_chain_t& chain : chains)
+                    chain.step(bench::kFrameSeconds);
+                bench::advance_frame(*core);
+                for (const plain_chain_t& chain : chains)
+                    benchmark::DoNotOptimize(chain.puppet()->prepare_render(nullptr));
+            }
+        }));
         chains.clear();
         core.reset();
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PuppetsPlainly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PuppetsPlainly)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Draws of the last iteration's frames, for telling the two sides draw the same.
 void count_draws(benchmark::State& state, gfx::recording_log_t& log)
