@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/timed_by_hand.h"
 #include "base/random.h"
 #include "effects/classes/glaciation.h"
 #include "effects/framework/effect_mesh.h"
@@ -28,6 +29,8 @@
 #include "plain_batches.h"
 
 namespace {
+
+using rothmel::bench::seconds_taken;
 
 constexpr double kGlaciationFrame = 1.0 / 60.0;
 constexpr int kFramesAfterBurst = 30;
@@ -82,17 +85,17 @@ void BM_GlaciationBurst(benchmark::State& state)
 {
     glaciation_device_t device;
     for (auto _ : state) {
-        state.PauseTiming();
         GrowCrystals(device);
-        state.ResumeTiming();
-        for (int frame = 0; frame < kTimedFrames; ++frame) {
-            device.setup.log->Clear();
-            UpdateEffects(kGlaciationFrame);
-            DrawEffectLayer(kBurstLayer, 0xFFFFFFFFu);
-        }
+        state.SetIterationTime(seconds_taken([&] {
+            for (int frame = 0; frame < kTimedFrames; ++frame) {
+                device.setup.log->Clear();
+                UpdateEffects(kGlaciationFrame);
+                DrawEffectLayer(kBurstLayer, 0xFFFFFFFFu);
+            }
+        }));
     }
 }
-BENCHMARK(BM_GlaciationBurst)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GlaciationBurst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The vertices the burst layer's fragments build as they stand.
 std::vector<EffectScreenVertex> ManagedFragmentVertices()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/timed_by_hand.h"
 #include "effect_bench_device.h"
 #include "effects/classes/projectile.h"
 #include "effects/framework/effect_resources.h"
@@ -15,6 +16,8 @@
 #include "tests/effects/effect_mesh_file.h"
 
 namespace {
+
+using rothmel::bench::seconds_taken;
 
 constexpr int kThrown = 64;
 constexpr int kFlightFrames = 60;
@@ -67,25 +70,25 @@ void FlyFrames(benchmark::State& state, std::int32_t kind)
 {
     projectile_device_t device;
     for (auto _ : state) {
-        state.PauseTiming();
         if (!ThrowAll(kind)) {
             state.SkipWithError("the benchmark's mesh could not be loaded");
             return;
         }
-        state.ResumeTiming();
-        for (int frame = 0; frame < kFlightFrames; ++frame) {
-            device.setup.log->Clear();
-            UpdateEffects(kFlightFrame);
-            for (std::int32_t layer = 0; layer < kEffectLayerCount; ++layer) DrawEffectLayer(layer, 0xFFFFFFFFu);
-        }
+        state.SetIterationTime(seconds_taken([&] {
+            for (int frame = 0; frame < kFlightFrames; ++frame) {
+                device.setup.log->Clear();
+                UpdateEffects(kFlightFrame);
+                for (std::int32_t layer = 0; layer < kEffectLayerCount; ++layer) DrawEffectLayer(layer, 0xFFFFFFFFu);
+            }
+        }));
     }
 }
 
 void BM_FlyingArrows(benchmark::State& state) { FlyFrames(state, 1); }
-BENCHMARK(BM_FlyingArrows)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FlyingArrows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_FlyingKunai(benchmark::State& state) { FlyFrames(state, 3); }
-BENCHMARK(BM_FlyingKunai)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FlyingKunai)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_PlainMeshRenders(benchmark::State& state)
 {

@@ -13,6 +13,7 @@
 
 #include "base/file_names.h"
 #include "base/localized_path.h"
+#include "bench/timed_by_hand.h"
 #include "effect_bench_device.h"
 #include "effects/classes/catastrophe.h"
 #include "effects/framework/effect_field_model.h"
@@ -22,6 +23,8 @@
 #include "graphics/model/allocate_hierarchy.h"
 
 namespace {
+
+using rothmel::bench::seconds_taken;
 
 constexpr int kWipeFrames = 80;
 constexpr double kWipeFrame = 1.0 / 60.0;
@@ -104,7 +107,6 @@ void BM_TornadoWipe(benchmark::State& state)
 {
     tornado_device_t device;
     for (auto _ : state) {
-        state.PauseTiming();
         ClearTasks();
         auto* tornado = new efEffect::CTempest(D3DXVECTOR3(0.0f, 0.0f, 0.0f), 1.0f);
         if (tornado->Model.Map == nullptr) {
@@ -113,14 +115,15 @@ void BM_TornadoWipe(benchmark::State& state)
         }
         UpdateEffects(0.0);
         tornado->Elapsed = 0.8;
-        state.ResumeTiming();
-        for (int frame = 0; frame < kWipeFrames; ++frame) {
-            UpdateEffects(kWipeFrame);
-            device.DrawFrame(tornado->Model.Map);
-        }
+        state.SetIterationTime(seconds_taken([&] {
+            for (int frame = 0; frame < kWipeFrames; ++frame) {
+                UpdateEffects(kWipeFrame);
+                device.DrawFrame(tornado->Model.Map);
+            }
+        }));
     }
 }
-BENCHMARK(BM_TornadoWipe)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TornadoWipe)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_FunnelConstantAlpha(benchmark::State& state)
 {
