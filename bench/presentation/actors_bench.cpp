@@ -445,7 +445,6 @@ void BM_DecoratedActors(benchmark::State& state)
     use_decoration_data();
     gfx::recording_log_t& log = bench::recording_device();
     for (auto _ : state) {
-        state.PauseTiming();
         log.Clear();
         reset_effects();
         auto core = make_pre_shared<core::core_t>();
@@ -454,17 +453,16 @@ void BM_DecoratedActors(benchmark::State& state)
             state.SkipWithError("no actor record");
             return;
         }
-        state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i)
-            decorated_frame(*core, *implement, i);
-        state.PauseTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            for (int i = 0; i < kFrames; ++i)
+                decorated_frame(*core, *implement, i);
+        }));
         implement->actors.clear();
         ClearTasks();
         count_draws(state, log);
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DecoratedActors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecoratedActors)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A picture loaded once for the plain side: its texture, its rectangle centred on the origin
 // and its texture coordinates. Empty when it cannot be loaded.
@@ -892,21 +890,19 @@ void BM_PlainDecorations(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        state.PauseTiming();
         log.Clear();
         reset_effects();
         auto core = make_pre_shared<core::core_t>();
         auto plain = std::make_unique<plain_decorations_t>(*core);
-        state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i)
-            plain->frame(*core, i);
-        state.PauseTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            for (int i = 0; i < kFrames; ++i)
+                plain->frame(*core, i);
+        }));
         plain.reset();
         ClearTasks();
         count_draws(state, log);
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PlainDecorations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainDecorations)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "base/file_names.h"
 #include "bench/presentation/bench_frame.h"
+#include "bench/timed_by_hand.h"
 #include "dungeon/rogue_map.h"
 #include "framework/core.h"
 #include "platform/fs.h"
@@ -33,6 +34,7 @@ namespace {
 
 using namespace rothmel;
 using namespace rothmel::Interface;
+using bench::seconds_taken;
 
 constexpr int kHudFrames = 60;
 constexpr int kHudMarkers = 100;
@@ -201,7 +203,6 @@ void run_hud(benchmark::State& state, bool full)
 {
     gfx::recording_log_t& log = hud_bench_device();
     for (auto _ : state) {
-        state.PauseTiming();
         log.Clear();
         auto scene = std::make_unique<hud_scene_t>();
         if (scene->implement->actors.size() != kHudMarkers) {
@@ -214,20 +215,19 @@ void run_hud(benchmark::State& state, bool full)
         else
             direct = build_direct_widgets(*scene);
         interface_t facade(scene->implement);
-        state.ResumeTiming();
-        for (int i = 0; i < kHudFrames; ++i) {
-            if (full && i % 20 == 0)
-                scene->implement->back->push(make_player_hp_callback(facade, 100.0 - i, 100.0, false));
-            // Both sides run the scene's advance pass; only the HUD's own advancers are the full
-            // side's.
-            bench::advance_frame(*scene->core);
-            scene->core->draw(nullptr);
-            bench::end_drawn_frame();
-        }
-        state.PauseTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            for (int i = 0; i < kHudFrames; ++i) {
+                if (full && i % 20 == 0)
+                    scene->implement->back->push(make_player_hp_callback(facade, 100.0 - i, 100.0, false));
+                // Both sides run the scene's advance pass; only the HUD's own advancers are the
+                // full side's.
+                bench::advance_frame(*scene->core);
+                scene->core->draw(nullptr);
+                bench::end_drawn_frame();
+            }
+        }));
         state.counters["draws"] = static_cast<double>(log.draws.size());
         scene.reset();
-        state.ResumeTiming();
     }
 }
 
@@ -235,12 +235,12 @@ void BM_FullHud(benchmark::State& state)
 {
     run_hud(state, true);
 }
-BENCHMARK(BM_FullHud)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullHud)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HudWidgetsDirect(benchmark::State& state)
 {
     run_hud(state, false);
 }
-BENCHMARK(BM_HudWidgetsDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HudWidgetsDirect)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
