@@ -10,9 +10,8 @@
 // acts before it (the argument: its distance to the hero), against BM_EnemyActTargets: the
 // collect_targets_with_roll calls that act made, made directly in the same place (aim: at most
 // 2 times), and against BM_EnemyActPlainly: the same enumerations and then the use it chose
-// executed straight, the act's whole work done plainly. These three time the act's place alone,
-// by hand (their "Time"; their CPU column counts the whole turn). Needs the demo data (target
-// demo_data).
+// executed straight, the act's whole work done plainly. Each times its part by hand (its "Time";
+// its CPU column counts the whole iteration). Needs the demo data (target demo_data).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -326,19 +325,14 @@ bool demo_ready(benchmark::State& state)
     return true;
 }
 
-// Times `body` once an iteration, each time on a fresh battle whose NPCs act as `make_act` says,
-// made and dropped untimed.
+// Times `body` once an iteration by hand, each time on a fresh battle whose NPCs act as
+// `make_act` says, made and dropped untimed.
 template <class MakeAct, class Body>
 void time_on_fresh_battles(benchmark::State& state, MakeAct make_act, Body body)
 {
     for (auto _ : state) {
-        state.PauseTiming();
         std::unique_ptr<battlesim::scenario_battle_t> played = fresh_battle(make_act());
-        state.ResumeTiming();
-        body(*played);
-        state.PauseTiming();
-        played.reset();
-        state.ResumeTiming();
+        state.SetIterationTime(seconds_taken([&] { body(*played); }));
     }
 }
 
@@ -616,8 +610,8 @@ void BM_EnemyActPlainly(benchmark::State& state)
     state.counters["uses"] = record->use != nullptr ? 1.0 : 0.0;
 }
 
-BENCHMARK(BM_AiTurn)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RecordedActsTurn)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AiTurn)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RecordedActsTurn)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EnemyAct)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EnemyActTargets)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EnemyActPlainly)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -13,6 +13,7 @@
 #include "battle/battle_spawns.h"
 #include "battle/battle_system.h"
 #include "bench/battle/demo_stage.h"
+#include "bench/timed_by_hand.h"
 #include "battle/floor_placement.h"
 #include "battle/support/cell_passing.h"
 #include "dungeon/floor.h"
@@ -26,6 +27,7 @@ namespace {
 using namespace rothmel;
 using namespace rothmel::battle;
 using stratum::horizontal_t;
+using rothmel::bench::seconds_taken;
 
 constexpr std::int32_t kFloorSide = 65;
 constexpr std::int32_t kUnits = 100;
@@ -35,13 +37,13 @@ constexpr std::int32_t kDemoWalker = 0x01000101;
 struct placement_stage_t {
     placement_stage_t()
     {
-        bench::use_demo_data();
+        battle::bench::use_demo_data();
         clear_all_sections();
         install_status(std::make_unique<status_section_t>());
         install_dungeon(std::make_unique<dungeon_section_t>());
         walker = find_unitinf(kDemoWalker);
         system.floor_holder.floor =
-            std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, bench::fill_one_room<kFloorSide>);
+            std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, battle::bench::fill_one_room<kFloorSide>);
         seed_battle(system, seed_words_from({}));
     }
     ~placement_stage_t() { clear_all_sections(); }
@@ -63,54 +65,54 @@ void BM_PlaceOnFloor(benchmark::State& state)
 {
     std::size_t placed = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         placement_stage_t stage;
-        state.ResumeTiming();
         if (stage.walker == nullptr) {
             state.SkipWithError("no demo walker (build demo_data)");
             return;
         }
-        for (std::int32_t i = 0; i < kUnits; ++i) {
-            horizontal_t cell{stratum::kMissing, stratum::kMissing};
-            std::int32_t facing = 8;
-            if (place_on_floor(stage.system, *stage.walker, cell, facing, 0, false, 0.0))
-                stage.spawn_at(cell, facing);
-        }
+        state.SetIterationTime(seconds_taken([&] {
+            for (std::int32_t i = 0; i < kUnits; ++i) {
+                horizontal_t cell{stratum::kMissing, stratum::kMissing};
+                std::int32_t facing = 8;
+                if (place_on_floor(stage.system, *stage.walker, cell, facing, 0, false, 0.0))
+                    stage.spawn_at(cell, facing);
+            }
+        }));
         placed = stage.system.units.size();
     }
     state.counters["placed"] = static_cast<double>(placed);
 }
-BENCHMARK(BM_PlaceOnFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceOnFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PlainScan(benchmark::State& state)
 {
     std::size_t placed = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         placement_stage_t stage;
-        state.ResumeTiming();
         if (stage.walker == nullptr) {
             state.SkipWithError("no demo walker (build demo_data)");
             return;
         }
         const stratum::floor_t& floor = *stage.system.floor();
-        for (std::int32_t i = 0; i < kUnits; ++i) {
-            const std::int32_t facing = static_cast<std::int32_t>(random_index(stage.system.rng_locate, 8));
-            std::vector<stratum::grid_no> free;
-            for (std::int32_t z = 0; z < floor.height(); ++z)
-                for (std::int32_t x = 0; x < floor.width(); ++x)
-                    if (is_rect_passable(stage.system, {x, z}, stage.walker->id, 1, kMoveWalk, false, nullptr))
-                        free.push_back(x + z * floor.width());
-            Xorshift::xorshift_t<64> copy = stage.system.rng_locate;
-            stage.system.rng_locate.discard(1);
-            shuffle_range(copy, free.begin(), free.end());
-            if (!free.empty())
-                stage.spawn_at({free.back() % floor.width(), free.back() / floor.width()}, facing);
-        }
+        state.SetIterationTime(seconds_taken([&] {
+            for (std::int32_t i = 0; i < kUnits; ++i) {
+                const std::int32_t facing = static_cast<std::int32_t>(random_index(stage.system.rng_locate, 8));
+                std::vector<stratum::grid_no> free;
+                for (std::int32_t z = 0; z < floor.height(); ++z)
+                    for (std::int32_t x = 0; x < floor.width(); ++x)
+                        if (is_rect_passable(stage.system, {x, z}, stage.walker->id, 1, kMoveWalk, false, nullptr))
+                            free.push_back(x + z * floor.width());
+                Xorshift::xorshift_t<64> copy = stage.system.rng_locate;
+                stage.system.rng_locate.discard(1);
+                shuffle_range(copy, free.begin(), free.end());
+                if (!free.empty())
+                    stage.spawn_at({free.back() % floor.width(), free.back() / floor.width()}, facing);
+            }
+        }));
         placed = stage.system.units.size();
     }
     state.counters["placed"] = static_cast<double>(placed);
 }
-BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainScan)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

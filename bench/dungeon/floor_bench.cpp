@@ -18,6 +18,7 @@
 #include <string>
 
 #include "base/file_names.h"
+#include "bench/timed_by_hand.h"
 #include "dungeon/floor.h"
 #include "dungeon/room_layouts.h"
 #include "graphics/device/d3d_application.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using namespace rothmel;
+using rothmel::bench::seconds_taken;
 
 // A program folder with the demo's btRoom table, and the application on a recording device.
 class floor_world_t {
@@ -150,20 +152,18 @@ void BM_BuildColdFloor(benchmark::State& state)
     const auto id = static_cast<std::uint32_t>(state.range(0));
     std::uint32_t n = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         world().restart_device();
-        state.ResumeTiming();
         stratum::floor_holder_t holder;
-        stratum::build_floor(holder, seeds_of(n++), nullptr, nullptr, 0, id, nullptr);
-        benchmark::DoNotOptimize(holder.floor.get());
-        state.PauseTiming();
+        state.SetIterationTime(seconds_taken([&] {
+            stratum::build_floor(holder, seeds_of(n++), nullptr, nullptr, 0, id, nullptr);
+            benchmark::DoNotOptimize(holder.floor.get());
+        }));
         holder.floor.reset();
-        state.ResumeTiming();
     }
 }
 
 }  // namespace
 
-BENCHMARK(BM_BuildColdFloor)->Arg(kDefaultLayout)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildColdFloor)->Arg(kDefaultLayout)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline)->Arg(kDefaultLayout)->Arg(1)->Arg(2)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildFloor)->Arg(kDefaultLayout)->Arg(1)->Arg(2)->Arg(1000)->Unit(benchmark::kMicrosecond);
