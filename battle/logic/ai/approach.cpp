@@ -77,20 +77,35 @@ bool blocked_by_strikable(unit::unit_t& unit, const stratum::both_edge_t& moved,
     return false;
 }
 
+// The cells the unit would cover on any of the candidates.
+stratum::both_edge_t candidates_span(const unit::unit_t& unit, const std::vector<local_candidate_t>& candidates)
+{
+    stratum::both_edge_t span{candidates.front().corner, candidates.front().corner};
+    for (const local_candidate_t& c : candidates) {
+        span.lo = {std::min(span.lo.x, c.corner.x), std::min(span.lo.z, c.corner.z)};
+        span.hi = {std::max(span.hi.x, c.corner.x + unit.size), std::max(span.hi.z, c.corner.z + unit.size)};
+    }
+    return span;
+}
+
 // Every unit that could strike the unit adds one to each candidate cell where it could. Whether
 // a watcher sees a unit in plain sight does not depend on where the unit stands, so a watcher
-// that does not see it is passed over before its reach is worked out.
+// that does not see it is passed over before its reach is worked out; a reach with no cell where
+// any candidate puts the unit touches none of them, so the unit is not moved through them for it.
 void count_threats(unit::unit_t& unit, std::vector<local_candidate_t>& candidates)
 {
     const stratum::horizontal_t origin = unit.position();
     const bool in_plain_sight = !is_hidden(unit);
+    const stratum::both_edge_t span = candidates_span(unit, candidates);
     for (const auto& [serial, watcher] : unit.owner->units) {
         if (!watcher || watcher.get() == &unit || watcher->excluded_as_enemy())
             continue;
         if (in_plain_sight && !basic_attack_sees(*watcher, unit))
             continue;
         const attack_reach_t reach = basic_attack_reach(*watcher);
-        if (reach.attack == nullptr)
+        if (reach.attack == nullptr ||
+            std::none_of(reach.cells.begin(), reach.cells.end(),
+                         [&](stratum::horizontal_t cell) { return cells_overlap({cell, {cell.x + 1, cell.z + 1}}, span); }))
             continue;
         for (local_candidate_t& c : candidates) {
             unit.move_to(c.corner);
