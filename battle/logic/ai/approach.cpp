@@ -9,6 +9,7 @@
 #include "battle/logic/ai/movement_basics.h"
 #include "battle/logic/ai/step_toward.h"
 #include "battle/logic/targeting/grid_moves.h"
+#include "battle/logic/targeting/target_stages.h"
 #include "battle/logic/targeting/target_tests.h"
 #include "battle/logic/turn/npc_steps.h"
 #include "battle/support/cell_passing.h"
@@ -103,9 +104,9 @@ void count_threats(unit::unit_t& unit, std::vector<local_candidate_t>& candidate
         if (in_plain_sight && !basic_attack_sees(*watcher, unit))
             continue;
         const attack_reach_t reach = basic_attack_reach(*watcher);
-        if (reach.attack == nullptr ||
-            std::none_of(reach.cells.begin(), reach.cells.end(),
-                         [&](stratum::horizontal_t cell) { return cells_overlap({cell, {cell.x + 1, cell.z + 1}}, span); }))
+        if (reach.attack == nullptr || std::none_of(reach.cells.begin(), reach.cells.end(), [&](stratum::horizontal_t cell) {
+                return cells_overlap(cell_rect(cell), span);
+            }))
             continue;
         for (local_candidate_t& c : candidates) {
             unit.move_to(c.corner);
