@@ -1,6 +1,7 @@
 // Timing part of a benchmark's iteration by hand, for benchmarks registered with UseManualTime().
-// Pausing and resuming the benchmark's own timer costs from one to over ten microseconds each time,
-// too much beside a part that takes a few: their figures counted it on both sides of a ratio.
+// Pausing and resuming the benchmark's own timer costs from one to over ten microseconds each
+// time, too much beside a part that takes a few: their figures counted it on both sides of a
+// ratio.
 #pragma once
 #include <chrono>
 
