@@ -201,6 +201,13 @@ void sort_by_distance(range_points_t& cells, stratum::float_point_t centre)
     std::stable_sort(cells.begin(), cells.end(), [&key](horizontal_t a, horizontal_t b) { return key(a) < key(b); });
 }
 
+range_points_t in_search_order(range_points_t cells)
+{
+    if (!std::is_sorted(cells.begin(), cells.end(), point_less))
+        sort_unique_points(cells);
+    return cells;
+}
+
 void place_offsets(range_points_t& offsets, const both_edge_t& area)
 {
     for (horizontal_t& p : offsets) {

@@ -25,6 +25,10 @@ void place_offsets(range_points_t& offsets, const stratum::both_edge_t& area);
 range_points_t range_cells(range_points_t offsets, rangeinf_t* record, const system_t& system, unit::unit_t* user,
                            const stratum::both_edge_t& area, std::int32_t link_flag, std::int32_t add_linked);
 
+// The cells in (z, x) order, as the tests of a unit on them search them: a range cut where the
+// floor breaks comes nearest first. A list already in that order is returned as it is.
+range_points_t in_search_order(range_points_t cells);
+
 // The low corner of the unit the unit holds while that one is still held by it; none otherwise.
 std::optional<stratum::horizontal_t> linked_unit_corner(const unit::unit_t& unit);
 // With a linked unit's corner, sorts the list in (z, x) order and inserts the corner unless

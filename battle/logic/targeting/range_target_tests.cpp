@@ -21,8 +21,8 @@ bool target_in_range(unit::unit_t& user, unit::unit_t& target, std::int32_t kind
 {
     if (!unit_visible_to(user, target, kind) || user.owner == nullptr)
         return false;
-    const point_list_t cells = range_cells(range_offsets(range, mode, user.dir), range, *user.owner, &user, user.area(),
-                                           link_flag_of(user), 1);
+    const point_list_t cells = in_search_order(range_cells(range_offsets(range, mode, user.dir), range, *user.owner,
+                                                           &user, user.area(), link_flag_of(user), 1));
     return rect_touches_cells(user, target.area(), line_test, cells);
 }
 

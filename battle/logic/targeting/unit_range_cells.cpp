@@ -20,9 +20,11 @@ const system_t& battle_of(const unit::unit_t& unit)
     return unit.owner != nullptr ? *unit.owner : kNoBattle;
 }
 
+// Every user of a unit's attack cells and reach searches them for a unit on them.
 range_points_t placed_at_unit(range_points_t offsets, rangeinf_t* record, unit::unit_t& unit, std::int32_t add_linked)
 {
-    return range_cells(std::move(offsets), record, battle_of(unit), &unit, unit.area(), link_flag_of(unit), add_linked);
+    return in_search_order(
+        range_cells(std::move(offsets), record, battle_of(unit), &unit, unit.area(), link_flag_of(unit), add_linked));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/logic/targeting/range_cells.h"
+#include "battle/logic/targeting/range_target_tests.h"
 #include "battle/logic/targeting/unit_range_cells.h"
 #include "battle/logic/targeting/unit_range_memo.h"
 #include "battle/logic/targeting/unit_reach.h"
@@ -117,6 +118,35 @@ TEST_F(UnitReach, TheBasicAttackReachesByItsDirectionsAndTheHeldUnitsCell)
     EXPECT_EQ(logic::link_flag_of(*held), 0);
     EXPECT_EQ(logic::unit_attack_cells(*goblin, 2), (range_points_t{{3, 2}, {9, 3}}));
     EXPECT_EQ(logic::unit_attack_cells(*held, 6), (range_points_t{{8, 3}}));
+}
+
+TEST_F(UnitReach, AReachCutByTheFloorFindsAUnitOnEveryOneOfItsCells)
+{
+    // A range cut where the floor breaks comes nearest first; the tests of a unit in reach must
+    // still find one on any of its cells.
+    folder_.write("btRange", range_document_bytes(R"({
+            "570425377": {"1": [2048, [0, -1, 0, -2], [1, -1, 2, -2]]}})"));
+    logic::unload_range_table();
+    lay_two_rooms();
+    const auto goblin = make_enemy(kGoblin, 5, 0x0100, {5, 2});
+    const auto player = make_player({9, 2});
+    const range_points_t reach = logic::unit_range_cells(*goblin);
+    ASSERT_EQ(reach.size(), 8u) << "the neighbours; two cells off, the walls cut the lines";
+    for (const stratum::horizontal_t cell : reach) {
+        player->move_to(cell);
+        EXPECT_TRUE(logic::target_in_reach_cells(*goblin, *player)) << cell.x << ',' << cell.z;
+    }
+    // Along the corridor, two cells either way.
+    const info::skillinf_t attack = skill_row(kMasterSkill, 0x22000021, 4, 0, 0x20);  // at opponents
+    constexpr std::int32_t kEast = 2, kWest = 6;
+    for (const stratum::horizontal_t cell : {stratum::horizontal_t{3, 2}, {4, 2}, {6, 2}, {7, 2}}) {
+        player->move_to(cell);
+        goblin->dir = cell.x < 5 ? kWest : kEast;
+        EXPECT_TRUE(logic::target_in_attack_range(*goblin, *player, attack, goblin->dir)) << cell.x << ',' << cell.z;
+        EXPECT_TRUE(logic::target_in_range(*goblin, *player, logic::kRelationOpponent, false, logic::kFullMode,
+                                           logic::rangeinf_find(logic::attack_range_key(*goblin), 1)))
+            << cell.x << ',' << cell.z;
+    }
 }
 
 TEST_F(UnitReach, AKeptReachIsWorkedOutAgainWhenWhatItCameFromChanged)
