@@ -17,7 +17,7 @@ function(rothmel_test_code target)
     # the test bodies; the code under test keeps them, and the test code keeps the address checks.
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined,float-cast-overflow)
   endif()
-  rothmel_unity_batches(${target} ${ROTHMEL_UNITY_TESTS})
+  rothmel_unity_batches(${target} ${ROTHMEL_UNITY_TESTS} 16)
   rothmel_test_paths(${target} paths "kSourceDir=${CMAKE_SOURCE_DIR}" "kBinaryDir=${CMAKE_BINARY_DIR}"
                      "kFixtures=${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -59,12 +59,13 @@ endfunction()
 # the code generation; a batch of files shares that work. File-local names therefore need names
 # of their own. A batch includes its files, so GCC takes each for a header and warns of every
 # type holding a member of an anonymous-namespace type (subobject linkage), which in a source
-# file is harmless.
+# file is harmless. Test programs take sixteen files a batch, which costs about a third less CPU
+# than eight (the battle tests: 381 against 544 CPU-seconds); the libraries keep eight.
 set(ROTHMEL_UNITY_TESTS ON CACHE BOOL "Compile test programs as batches of combined sources")
 set(ROTHMEL_UNITY_LIBRARIES ON CACHE BOOL "Compile the area libraries as batches of combined sources")
-function(rothmel_unity_batches target enabled)
+function(rothmel_unity_batches target enabled size)
   if(enabled)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
@@ -132,7 +133,7 @@ function(rothmel_add_area name)
   rothmel_shared_pch()
   target_precompile_headers(${name} REUSE_FROM rothmel_pch)
   rothmel_warnings(${name})
-  rothmel_unity_batches(${name} ${ROTHMEL_UNITY_LIBRARIES})
+  rothmel_unity_batches(${name} ${ROTHMEL_UNITY_LIBRARIES} 8)
   # Subfolders bring their own outside libraries: AREA/**/area.cmake, included here
   # with the library's name in ${area_target}.
   set(area_target ${name})

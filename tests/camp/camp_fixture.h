@@ -24,6 +24,11 @@
 
 namespace rothmel::test {
 
+// Items the camp tests' own tables hold.
+inline constexpr std::int32_t kLeafHerb = 0x101;
+inline constexpr std::int32_t kTorch = 0x103;
+inline constexpr std::int32_t kLongSword = 0x26000101;
+
 // A process that records its updates: how often, whether it was on top and whether its script
 // was held meanwhile.
 class recording_process_t final : public CProcess {

@@ -24,12 +24,9 @@
 namespace rothmel::test {
 namespace {
 
-constexpr std::int32_t kLeafHerb = 0x101;
 constexpr std::int32_t kLampOil = 0x102;
-constexpr std::int32_t kLongSword = 0x26000101;
 constexpr std::int32_t kOldCoat = 0x2a000101;
 constexpr std::int32_t kShownMember = 10;
-constexpr std::int32_t kTorch = 0x103;
 constexpr std::int32_t kThrowSkill = 0x10000020;
 
 // A battle's interface whose item actions and drops are allowed; it records the variants asked.

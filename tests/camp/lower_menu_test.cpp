@@ -23,9 +23,6 @@
 namespace rothmel::test {
 namespace {
 
-constexpr std::int32_t kLeafHerb = 0x101;
-constexpr std::int32_t kTorch = 0x103;
-constexpr std::int32_t kLongSword = 0x26000101;
 constexpr std::int32_t kStairs = 0x2b000010;
 constexpr std::int32_t kAppraiser = 0x6200008;
 constexpr std::int32_t kWhetstone = 0x6200010;

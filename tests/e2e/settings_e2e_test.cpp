@@ -16,7 +16,7 @@ constexpr int kSliderLeft = 255;
 constexpr int kSliderWidth = 175;
 constexpr int kSliderY = 133;
 constexpr int kSoundTabX = 30;
-constexpr int kTabRowY = 20;
+constexpr int kDialogTabRowY = 20;
 
 // Pixels of the menu's frame colour that show it open.
 constexpr std::size_t kMenuFramePixels = 200;
@@ -73,7 +73,7 @@ TEST(SettingsDialog, TheConfigMenuOpensItAndTheMusicSliderSetsTheLevelAndTheFile
     ASSERT_TRUE(WaitUntil(10s, [&] { return !WindowPixels(dialog).rgb.empty(); }));
     ASSERT_TRUE(RepeatUntil([&] {
         const window_pixels_t systemPage = WindowPixels(dialog);
-        MovePointer(dialog, kSoundTabX, kTabRowY);
+        MovePointer(dialog, kSoundTabX, kDialogTabRowY);
         ClickPointer(dialog, 1);
         return WaitUntil(5s, [&] { return WindowPixels(dialog).rgb != systemPage.rgb; });
     })) << "the sound tab did not open";
@@ -127,7 +127,7 @@ template <class Shown>
 bool ShowPage(const std::string& dialog, int tabX, Shown shown)
 {
     return RepeatUntil([&] {
-        MovePointer(dialog, tabX, kTabRowY);
+        MovePointer(dialog, tabX, kDialogTabRowY);
         ClickPointer(dialog, 1);
         return WaitUntil(5s, shown);
     });

@@ -269,7 +269,7 @@ std::u16string write_png(const std::string& name, std::vector<std::filesystem::p
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     written.push_back(path);
-    return platform::FromHostPath(path.string());
+    return rothmel::platform::FromHostPath(path.string());
 }
 
 std::uint32_t level_count(IDirect3DBaseTexture9* texture)

@@ -14,21 +14,12 @@
 #include "presentation/puppet/sprite_part.h"
 #include "script/sprite/sprite.h"
 #include "tools/picturegen/picture_recipe.h"
+#include "json_text.h"
 #include "tools/spritetool/sprite_source_json.h"
 
 namespace {
 
 const std::filesystem::path kDemo = std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo";
-
-picojson::value LoadJson(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    picojson::value json;
-    EXPECT_EQ(ParseJsonText(path.string(), text.str(), json), "");
-    return json;
-}
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {

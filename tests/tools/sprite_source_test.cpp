@@ -7,21 +7,12 @@
 #include <sstream>
 
 #include "script/sprite/sprite_file.h"
+#include "json_text.h"
 #include "tools/spritetool/sprite_source_json.h"
 
 namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(ROTHMEL_SOURCE_DIR) / "tests/tools/fixtures/sprites";
-
-picojson::value LoadJson(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    picojson::value json;
-    EXPECT_EQ(ParseJsonText(path.string(), text.str(), json), "");
-    return json;
-}
 
 sprite::SpriteFileContents ReadBack(const spritetool::SpriteSource& source)
 {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::uint32_t kWidth = 320;
 constexpr std::uint32_t kHeight = 160;
-constexpr D3DCOLOR kBackground = 0xFF000040;
 
 class menus_on_display : public grid_bench_t {
 protected:

@@ -11,6 +11,9 @@
 
 namespace rothmel::test {
 
+// The colour the display tests clear their screen to.
+inline constexpr D3DCOLOR kBackground = 0xFF000040;
+
 imageinf_t image_record(std::int32_t id, const std::string& file, float x0, float y0, float x1, float y1,
                         float originX = NAN, float originY = NAN);
 charcodeinf_entry_t glyph_entry(std::int32_t code, std::int32_t imageId, float xOffset, float advance, float right);

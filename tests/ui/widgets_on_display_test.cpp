@@ -25,7 +25,6 @@
 namespace rothmel::test {
 namespace {
 
-constexpr D3DCOLOR kBackground = 0xFF000040;
 constexpr D3DCOLOR kBorder = 0xFF3A4660;
 constexpr D3DCOLOR kBody = 0xF8FFF8E8;
 

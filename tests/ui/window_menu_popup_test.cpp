@@ -18,30 +18,32 @@ namespace rothmel::test {
 namespace {
 
 using frame_menu::CMenu;
+// The window's menu tables (::menu_t, ::menu_item_t) are named in full: tests compiled in the same
+// batch bring the frame and list menus' types of the same names.
 
 constexpr std::uint8_t kEnter = 0x0D, kEscape = 0x1B, kLeft = 0x25, kRight = 0x27, kDown = 0x28;
 
-menu_item_t Entry(std::uint16_t command, std::u16string text)
+::menu_item_t Entry(std::uint16_t command, std::u16string text)
 {
-    menu_item_t item;
+    ::menu_item_t item;
     item.command = command;
     item.text = std::move(text);
     return item;
 }
 
-menu_t TestTable()
+::menu_t TestTable()
 {
-    menu_item_t screenshot = Entry(cmdScreenshot, u"&Screenshot\tF12");
-    menu_item_t separator;
+    ::menu_item_t screenshot = Entry(cmdScreenshot, u"&Screenshot\tF12");
+    ::menu_item_t separator;
     separator.separator = true;
-    menu_item_t exit = Entry(cmdExit, u"E&xit");
+    ::menu_item_t exit = Entry(cmdExit, u"E&xit");
     exit.enabled = false;
     exit.grayed = true;
-    menu_item_t file = Entry(0, u"&File");
+    ::menu_item_t file = Entry(0, u"&File");
     file.items = {screenshot, separator, exit};
-    menu_item_t view = Entry(0, u"&View");
+    ::menu_item_t view = Entry(0, u"&View");
     view.items = {Entry(cmdFpsOverlay, u"&Frame rate")};
-    menu_t table;
+    ::menu_t table;
     table.popups = {file, view};
     return table;
 }
@@ -113,7 +115,7 @@ protected:
         return commands;
     }
 
-    menu_t table_ = TestTable();
+    ::menu_t table_ = TestTable();
     recording_device_t rec_;
     app::menu_services_t hooks_ = [] {
         app::menu_services_t hooks;

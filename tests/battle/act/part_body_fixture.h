@@ -18,11 +18,6 @@
 
 namespace rothmel::battle::act::act_test {
 
-inline stratum::both_edge_t cell_area(std::int32_t x, std::int32_t z, std::int32_t size = 1)
-{
-    return {{x, z}, {x + size, z + size}};
-}
-
 // The part of the class made from the parameters (a JSON array) and the entry's part flags.
 template <class Part>
 std::shared_ptr<Part> part_from(const std::string& parameters, std::uint32_t flags = 0)

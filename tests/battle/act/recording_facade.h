@@ -25,6 +25,12 @@
 
 namespace rothmel::battle::act::act_test {
 
+// A square area of `size` cells a side with its low corner at (x, z).
+inline stratum::both_edge_t cell_area(std::int32_t x, std::int32_t z, std::int32_t size = 1)
+{
+    return {{x, z}, {x + size, z + size}};
+}
+
 struct recorded_command_t {
     std::string kind;        // the command's class name, e.g. "run_t", "wait_time_t", "callback_t"
     std::int32_t unit = 0;   // the unit of an actor command; 0 for the others

@@ -18,9 +18,6 @@
 
 namespace rothmel::battle::act::act_test {
 
-// A one-cell area at (x, z).
-inline stratum::both_edge_t cell_area(std::int32_t x, std::int32_t z) { return {{x, z}, {x + 1, z + 1}}; }
-
 class StagePartFixture : public RecordingFacade {
 protected:
     void SetUp() override

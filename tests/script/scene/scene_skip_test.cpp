@@ -19,10 +19,10 @@
 
 namespace {
 
-class CountingProcess : public CProcess
+class StepRecordingProcess : public CProcess
 {
 public:
-    CountingProcess() : CProcess("Field") {}
+    StepRecordingProcess() : CProcess("Field") {}
     std::int32_t Update(double delta) override
     {
         steps.push_back(delta);
@@ -41,7 +41,7 @@ protected:
         ResetSceneState();
         effects_ = mainSettings.AdvEffectEnable;
         mainSettings.AdvEffectEnable = 1;
-        below_ = new CountingProcess;
+        below_ = new StepRecordingProcess;
     }
     void TearDown() override
     {
@@ -52,7 +52,7 @@ protected:
         ScriptTest::TearDown();
     }
 
-    CountingProcess* below_ = nullptr;
+    StepRecordingProcess* below_ = nullptr;
     std::int32_t effects_ = 0;
 };
 

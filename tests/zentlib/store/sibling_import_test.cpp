@@ -16,8 +16,8 @@ namespace {
 constexpr std::int32_t relic = 0x26000701;     // a sibling weapon the party can use
 constexpr std::int32_t foreign = 0x26000702;   // a sibling weapon nobody here can use
 constexpr std::int32_t keepsake = 0x00000703;  // an item that never crosses over
-constexpr std::int32_t herb = 0x00000704;
-constexpr std::int32_t hero = 10;
+constexpr std::int32_t plain_herb = 0x00000704;
+constexpr std::int32_t sibling_hero = 10;
 constexpr std::int32_t companion = 20;
 
 class SiblingImport : public test::store_fixture_t {
@@ -51,10 +51,11 @@ protected:
         auto other = test::item_record(foreign, 7);
         other.race_id = 0x21000021;
         other.stack_limit = 0x2;
-        auto party = test::item_record(hero, 1);
+        auto party = test::item_record(sibling_hero, 1);
         fields::write_at(party, 20, std::uint32_t{0x1});
-        folder.write("btUnit", test::fld1_of(std::vector{test::item_record(keepsake, 6, 0x02), test::item_record(herb, 6),
-                                                         party, test::item_record(companion, 1), weapon, other}));
+        folder.write("btUnit", test::fld1_of(std::vector{test::item_record(keepsake, 6, 0x02),
+                                                         test::item_record(plain_herb, 6), party,
+                                                         test::item_record(companion, 1), weapon, other}));
         // Companion 20 of Pellurn 3 is race number 77 everywhere.
         info::racenoinf_t race{(3u << 16) | 2u, companion, 77};
         folder.write("btRaceNo", test::fld1_of(std::vector{race}));
@@ -64,12 +65,12 @@ protected:
     void write_sibling_save(const std::u16string& product, std::int32_t slot)
     {
         ResetGameData();
-        item_t weapon = individual(relic, hero, 2, 0, 0);
+        item_t weapon = individual(relic, sibling_hero, 2, 0, 0);
         weapon.flags = (weapon.flags & ~item_flags::identified) | item_flags::unidentified | item_flags::locked;
         items_container().view_for_update().push_copy(weapon);
         items_container().view_for_update().push_copy(individual(foreign, 0, 0, 0, 0));
         strage_container().view_for_update().push_copy(make(keepsake, 1));
-        delivery_container().view_for_update().push_copy(make(herb, 2));
+        delivery_container().view_for_update().push_copy(make(plain_herb, 2));
         dvalet_section_for_update()[companion] = {companion, {0, 1, 2, 0}, false, {}};
         set_ivalue(17, 0x1000);
         const std::vector<std::uint8_t> chunk{'S', 'C', 'R', ' ', 1, 0, 0, 0, 12, 0, 0, 0};
@@ -108,7 +109,7 @@ TEST_F(SiblingImport, AHarvestedWeaponArrivesIdentifiedUnownedAndUnlocked)
     EXPECT_EQ(weapon->owner(), 0);
     EXPECT_EQ(weapon->plus(), 2);
     EXPECT_TRUE(std::none_of(delivered.begin(), delivered.end(), [](const item_t& i) { return i.id == foreign; }));
-    EXPECT_TRUE(std::any_of(delivered.begin(), delivered.end(), [](const item_t& i) { return i.id == herb; }));
+    EXPECT_TRUE(std::any_of(delivered.begin(), delivered.end(), [](const item_t& i) { return i.id == plain_herb; }));
     EXPECT_EQ(cannot_import_items(), std::vector<std::int32_t>{keepsake});
     ASSERT_EQ(build_section().count(77), 1u);
     EXPECT_EQ(build_section().at(77).youkon[2], 2);
