@@ -5,10 +5,9 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "json_text.h"
 #include "tools/datatool/fld_commands.h"
 #include "tools/picturegen/picture_recipe.h"
 #include "ui/image_records.h"
@@ -18,29 +17,19 @@ namespace {
 
 const std::filesystem::path kHudFontsDemo = std::filesystem::path(ROTHMEL_SOURCE_DIR) / "demo";
 
-picojson::value HudFontsJson(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    picojson::value json;
-    EXPECT_EQ(ParseJsonText(path.string(), text.str(), json), "");
-    return json;
-}
-
 class DemoHudFonts : public ::testing::Test {
 protected:
     void SetUp() override
     {
         for (const char* table : {"btChCode", "btImage"})
-            data_.write(table, rothmel::datatool::build_fld(HudFontsJson(kHudFontsDemo / "tables" / (std::string(table) + ".json"))));
+            data_.write(table, rothmel::datatool::build_fld(LoadJson(kHudFontsDemo / "tables" / (std::string(table) + ".json"))));
         rothmel::widget::forget_image_fonts();
     }
     void TearDown() override { rothmel::widget::forget_image_fonts(); }
 
     rothmel::test::data_folder_t data_;
     const picturegen::Picture sheet_ =
-        picturegen::PaintRecipe(HudFontsJson(kHudFontsDemo / "pictures/battle/hud_digits.json"));
+        picturegen::PaintRecipe(LoadJson(kHudFontsDemo / "pictures/battle/hud_digits.json"));
 };
 
 // What the panels draw with each font: code n < 10 is the digit n, code 10 the extra glyph.
