@@ -36,6 +36,8 @@ for page in "${pages[@]}"; do
             name=${match//\`/}
             path=${name#./}
             path=${path%%:*}
+            # A name that begins with a colon (`::menu_t`) is no path.
+            [[ -n $path ]] || continue
             first=${path%%/*}
             # An absolute path (`/usr/bin/time`) names something outside the tree: its empty
             # first part is no root, and no key the table can be asked for.
