@@ -171,27 +171,35 @@ int BindCreate(lua_State* L)
 
 int BindBegin(lua_State* L)
 {
+    tolua_Error error;
+    if (!tolua_isnoobj(L, 1, &error))
+        return ArgumentError(L, "EFFTEST_Begin", error);
     tolua_pushboolean(L, EffectTestBegin());
     return 1;
 }
 
 int BindSetEnable(lua_State* L)
 {
-    EffectTestSetEnable(lua_toboolean(L, 1) != 0);
+    tolua_Error error;
+    if (!tolua_isboolean(L, 1, 0, &error) || !tolua_isnoobj(L, 2, &error))
+        return ArgumentError(L, "EFFTEST_SetEnable", error);
+    EffectTestSetEnable(tolua_toboolean(L, 1, 0) != 0);
     return 0;
 }
 
-int BindRelease(lua_State*)
+// The functions without arguments or results.
+template <const char* Name, void (*Action)()>
+int BindPlain(lua_State* L)
 {
-    EffectTestRelease();
+    tolua_Error error;
+    if (!tolua_isnoobj(L, 1, &error))
+        return ArgumentError(L, Name, error);
+    Action();
     return 0;
 }
 
-int BindCapture(lua_State*)
-{
-    EffectTestCapture();
-    return 0;
-}
+constexpr char kRelease[] = "EFFTEST_Release";
+constexpr char kCapture[] = "EFFTEST_Capture";
 
 float FloatAt(lua_State* L, int index) { return ToFloatArgument(tolua_tonumber(L, index, 0)); }
 
@@ -203,6 +211,8 @@ int BindAddObject(lua_State* L)
     for (int index = 2; index <= 10; ++index)
         if (!tolua_isnumber(L, index, 0, &error))
             return ArgumentError(L, "_EFFTEST_AddObject", error);
+    if (!tolua_isnoobj(L, 11, &error))
+        return ArgumentError(L, "_EFFTEST_AddObject", error);
     const D3DXVECTOR3 at(FloatAt(L, 2), FloatAt(L, 3), FloatAt(L, 4));
     const D3DXVECTOR3 size(FloatAt(L, 5), FloatAt(L, 6), FloatAt(L, 7));
     const D3DXVECTOR3 turn(FloatAt(L, 8), FloatAt(L, 9), FloatAt(L, 10));
@@ -217,8 +227,8 @@ void RegisterEffectTestFunctions(lua_State* L)
     tolua_function(L, "EFFTEST_Create", BindCreate);
     tolua_function(L, "EFFTEST_Begin", BindBegin);
     tolua_function(L, "EFFTEST_SetEnable", BindSetEnable);
-    tolua_function(L, "EFFTEST_Release", BindRelease);
-    tolua_function(L, "EFFTEST_Capture", BindCapture);
+    tolua_function(L, kRelease, BindPlain<kRelease, EffectTestRelease>);
+    tolua_function(L, kCapture, BindPlain<kCapture, EffectTestCapture>);
     tolua_function(L, "_EFFTEST_AddObject", BindAddObject);
 }
 

@@ -12,6 +12,9 @@ namespace {
 
 int BindPreLoad(lua_State* L)
 {
+    tolua_Error error;
+    if (!tolua_isnumber(L, 1, 0, &error) || !tolua_isnoobj(L, 2, &error))
+        return ArgumentError(L, "BTL_PreLoad", error);
     const preload_hooks_t& hooks = preload_hooks();
     const std::shared_ptr<implement_t> battle = hooks.battle.lock();
     if (!battle || !hooks.actor_of_unit)

@@ -89,13 +89,24 @@ const rothmel::info::unitinf_t* QueriedRecord(std::int32_t id)
 }
 
 // One binding per list for the select, find, can-add and add functions.
+
+// Positions count from 1. The store's selection also counts negative positions from the end;
+// the script functions do not, and say so, so that a script counting from the end fails in the
+// log instead of silently working on another entry.
 template <list_t List, const char* Name>
 int BindSelectList(lua_State* L)
 {
     tolua_Error error;
     if (!Numbers(L, 1, error))
         return ArgumentError(L, Name, error);
-    return PushBool(L, rothmel::select_list_item(List, IntArg(L, 1)));
+    const std::int32_t position = IntArg(L, 1);
+    if (position < 0) {
+        DebugPrintf("error: %s: position %d does not count from the end; the selection is cleared", Name,
+                    static_cast<int>(position));
+        rothmel::clear_item_selection();
+        return PushBool(L, false);
+    }
+    return PushBool(L, rothmel::select_list_item(List, position));
 }
 
 template <list_t List, const char* Name>
@@ -285,19 +296,41 @@ int BindEquipName(lua_State* L)
                                                tolua_toboolean(L, 4, 0) != 0));
 }
 
-// (reference, slot) for the single row, or (reference, set, slot).
+// The pair a shortcut slot keeps for an object, chosen by the object's top byte: the object
+// itself, an item reference made from its record, or a skill-like object with its parameter.
+// None when the object cannot go into a shortcut.
+std::optional<std::uint64_t> ShortcutPair(std::int32_t object, std::int32_t parameter)
+{
+    const auto pair = [](std::int32_t first, std::int32_t second) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(first)) |
+               std::uint64_t{static_cast<std::uint32_t>(second)} << 32;
+    };
+    const std::uint32_t top = static_cast<std::uint32_t>(object) >> 24;
+    if (top == 0)
+        return pair(object, 0);
+    if (top >= 2 && top <= 8) {
+        if (rothmel::find_unitinf(object) == nullptr)
+            return std::nullopt;
+        const rothmel::item_t item = rothmel::make_item_ref(object, 0);
+        return pair(item.id, item.individual() ? item.plus() : 0);
+    }
+    if (top == 0x10 || top == 0x12 || top == 0x14)
+        return pair(object, parameter);
+    return std::nullopt;
+}
+
+// Bars 0 and 10 both address the one row of ten slots.
 int BindSetShortcut(lua_State* L)
 {
     tolua_Error error;
-    const bool with_set = lua_gettop(L) >= 3;
-    if (!Numbers(L, with_set ? 3 : 2, error))
+    if (!Numbers(L, 4, error))
         return ArgumentError(L, "_BTL_SetShortcut", error);
-    const double reference = std::trunc(tolua_tonumber(L, 1, 0));
-    const bool valid_reference = std::isfinite(reference) && std::fabs(reference) < 9.0e18;
-    const std::int32_t set = with_set ? IntArg(L, 2) : 0;
-    const std::int32_t slot = IntArg(L, with_set ? 3 : 2);
-    return PushBool(L, valid_reference &&
-                           rothmel::set_shortcut_slot(static_cast<std::int64_t>(reference), with_set, set, slot));
+    const std::int32_t bar = IntArg(L, 1);
+    const std::int32_t slot = IntArg(L, 2);
+    if ((bar != 0 && bar != 10) || slot < 0 || slot > 9)
+        return PushBool(L, false);
+    const std::optional<std::uint64_t> pair = ShortcutPair(IntArg(L, 3), IntArg(L, 4));
+    return PushBool(L, pair.has_value() && rothmel::set_shortcut_slot(static_cast<std::int64_t>(*pair), false, 0, slot));
 }
 
 int BindResetStatus(lua_State* L)
@@ -632,6 +665,15 @@ constexpr char kIsAvailableImport[] = "_IsAvailableImport";
 constexpr char kApplyImportData[] = "_ApplyImportData";
 constexpr char kApplyImported[] = "BTL_ApplyImported";
 
+// A boolean, not the store's 1 or 0: Lua takes the number 0 for true, so a failed import
+// would read as done. A failure is logged so that a script that does not look still shows it.
+bool ImportApplied()
+{
+    if (rothmel::apply_import_data() == 1)
+        return true;
+    DebugPrintf("error: _ApplyImportData: a queued save could not be loaded; the import stopped");
+    return false;
+}
 
 // The selected entry of a list: null for a made item, nothing selected or a position past the
 // end of its list.
@@ -973,7 +1015,7 @@ void RegisterStoreFunctions(lua_State* L)
     tolua_function(L, "_SetImportSource", BindSetImportSource);
     tolua_function(L, "_ResetImportData", BindResetImportData);
     tolua_function(L, kIsAvailableImport, BindQuery<kIsAvailableImport, rothmel::import_available>);
-    tolua_function(L, kApplyImportData, BindQuery<kApplyImportData, rothmel::apply_import_data>);
+    tolua_function(L, kApplyImportData, BindQuery<kApplyImportData, ImportApplied>);
     tolua_function(L, kApplyImported, BindQuery<kApplyImported, rothmel::apply_imported>);
     tolua_function(L, "BTL_GetCannotImportItems", BindCannotImportItems);
     tolua_function(L, kSalvageImported, BindNoEffect<kSalvageImported, 0>);

@@ -43,11 +43,17 @@ int BindImportMenu(lua_State* L)
 }
 
 // No export menu exists in this game: both answer false and open nothing.
+template <const char* Name>
 int BindNoPortMenu(lua_State* L)
 {
+    tolua_Error error;
+    if (!tolua_isnoobj(L, 1, &error)) return ArgumentError(L, Name, error);
     tolua_pushboolean(L, false);
     return 1;
 }
+
+constexpr char kExportMenu[] = "_ExportMenu";
+constexpr char kIsAvailableExport[] = "_IsAvailableExport";
 
 template <bool Save>
 int BindSlotCommand(lua_State* L)
@@ -96,8 +102,8 @@ void RegisterMenuScriptFunctions(lua_State* L)
     tolua_function(L, "_SaveMenu", BindSaveMenu);
     tolua_function(L, "_LoadMenu", BindLoadMenu);
     tolua_function(L, "_ImportMenu", BindImportMenu);
-    tolua_function(L, "_ExportMenu", BindNoPortMenu);
-    tolua_function(L, "_IsAvailableExport", BindNoPortMenu);
+    tolua_function(L, "_ExportMenu", BindNoPortMenu<kExportMenu>);
+    tolua_function(L, "_IsAvailableExport", BindNoPortMenu<kIsAvailableExport>);
     tolua_function(L, "_SaveGameFile", BindSlotCommand<true>);
     tolua_function(L, "_LoadGameFile", BindSlotCommand<false>);
     tolua_function(L, "_LoadGameData", BindLoadGameData);

@@ -196,12 +196,20 @@ int BindAddTitleItem(lua_State* L)
     return 1;
 }
 
-int BindCaptureVisual(lua_State*) { return 0; }
+// Checked like every function, though it has no effect.
+int BindCaptureVisual(lua_State* L)
+{
+    tolua_Error error;
+    if (!tolua_isnumber(L, 1, 0, &error) || !tolua_isnoobj(L, 2, &error)) return ArgumentError(L, "CaptureVisual", error);
+    return 0;
+}
 
 int BindCallVisual(lua_State* L)
 {
     tolua_Error error;
-    if (!tolua_isnumber(L, 1, 0, &error)) return ArgumentError(L, "_CallVisual", error);
+    if (!tolua_isnumber(L, 1, 0, &error) || !tolua_isstring(L, 2, 0, &error) || !tolua_isstring(L, 3, 0, &error) ||
+        !tolua_isstring(L, 4, 0, &error) || !tolua_isnoobj(L, 5, &error))
+        return ArgumentError(L, "_CallVisual", error);
     const std::int32_t entry = ToIntArgument(tolua_tonumber(L, 1, 0));
     const title_flag_data_t& data = TitleFlagData();
     if (entry < 0 || static_cast<std::size_t>(entry) >= data.entry_names.size()) return 0;

@@ -30,6 +30,7 @@ enum item_state_t : std::int32_t {
     item_allowed = 0,
     item_unsuitable = 1,
     item_equipped_locked = 2,
+    item_none_selected = 2,
     item_not_here = 4,
     item_no_room = 5,
     item_same_container = 6,

@@ -239,7 +239,9 @@ std::int32_t can_add_list_item(list_t list)
     item_container_t& target = list_container(list).view();
     if (s.copy)
         return s.copy->individual() && s.copy->owner() != 0 ? item_unsuitable : target.check_item(*s.copy);
-    if (s.container == nullptr || s.index >= s.container->records.size())
+    if (s.container == nullptr)
+        return item_none_selected;
+    if (s.index >= s.container->records.size())
         return item_not_here;
     return target.can_transfer(s.container->view(), s.index);
 }

@@ -7,6 +7,8 @@
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/store/game_reset.h"
 #include "zentlib/store/item_container.h"
+#include "zentlib/store/item_lists.h"
+#include "zentlib/store/game_store.h"
 #include "zentlib/store/sibling_import.h"
 #include "zentlib/store/status_record.h"
 
@@ -111,7 +113,7 @@ TEST_F(StoreApiTest, MadeItemsGoIntoTheBagAndTheStorage)
     EXPECT_EQ(Eval("return DAT_GetSelectItemGroup()"), "1");
     EXPECT_EQ(Eval("return _DAT_MakeItem(0x999, 1, 0, 0)"), "false");
     EXPECT_EQ(Eval("return DAT_AllStorage(3)"), "true");
-    EXPECT_EQ(Eval("DAT_SelectStorage(-1); return DAT_GetSelectItemID() .. ' ' .. DAT_GetSelectItemStack()"), "257 3");
+    EXPECT_EQ(Eval("DAT_SelectStorage(1); return DAT_GetSelectItemID() .. ' ' .. DAT_GetSelectItemStack()"), "257 3");
     EXPECT_EQ(Eval("local id, made = BTL_AddValet(0); return tostring(id) .. tostring(made)"), "0false");
 }
 
@@ -142,6 +144,41 @@ TEST_F(StoreApiTest, WrongArgumentsRaiseTheFunctionsError)
     EXPECT_NE(Eval("return DAT_HasStorage(1, 2)").find("error in function 'DAT_HasStorage'"), std::string::npos);
 }
 
+TEST_F(StoreApiTest, ShortcutsStoreThePairTheObjectsKindGives)
+{
+    const struct {
+        const char* call;
+        const char* answer;
+        std::uint64_t stored;  // slot 3 afterwards
+    } cases[] = {
+        {"_BTL_SetShortcut(0, 3, 0x101, 9)", "true", 0x101},
+        {"_BTL_SetShortcut(10, 3, 0x10000007, 9)", "true", 0x10000007 | std::uint64_t{9} << 32},
+        {"_BTL_SetShortcut(0, 3, 0x12000001, -1)", "true", 0x12000001 | std::uint64_t{0xFFFFFFFF} << 32},
+        {"_BTL_SetShortcut(0, 3, 0x03000999, 0)", "false", 0x777},  // an item id without a record
+        {"_BTL_SetShortcut(0, 3, 0x11000001, 0)", "false", 0x777},  // no kind a shortcut takes
+        {"_BTL_SetShortcut(5, 3, 0x101, 0)", "false", 0x777},
+        {"_BTL_SetShortcut(0, 10, 0x101, 0)", "false", 0x777},
+        {"_BTL_SetShortcut(0, -1, 0x101, 0)", "false", 0x777},
+        {"_BTL_SetShortcut(0, 3, 0, 5)", "true", 0},
+    };
+    for (const auto& c : cases) {
+        rothmel::set_shortcut_slot(0x777, false, 0, 3);
+        EXPECT_EQ(Eval("return " + std::string(c.call)), c.answer) << c.call;
+        EXPECT_EQ(static_cast<std::uint64_t>(rothmel::shortcut_section()[3]), c.stored) << c.call;
+    }
+    EXPECT_NE(Eval("return _BTL_SetShortcut(0x101, 3)").find("argument #3 is '[no object]'; 'number' expected."),
+              std::string::npos)
+        << "the store's (reference, slot) form fails";
+}
+
+TEST_F(StoreApiTest, APositionFromTheEndSelectsNothingAndSaysSo)
+{
+    FillLists();
+    TakeLog();
+    EXPECT_EQ(Eval("DAT_SelectItem(1); return tostring(DAT_SelectItem(-1)) .. DAT_GetSelectItemGroup()"), "false0");
+    EXPECT_NE(TakeLog().find("DAT_SelectItem: position -1 does not count from the end"), std::string::npos);
+}
+
 TEST_F(StoreApiTest, StorageSettingsComeFromTheScript)
 {
     rothmel::storage_settings_t settings;
@@ -160,8 +197,12 @@ TEST_F(StoreApiTest, ImportFunctionsTakeNilTextsAndAnswerTables)
     rothmel::store_sections().notimport.for_update() = {kCoat, kHerb};
     EXPECT_EQ(Eval("local t = BTL_GetCannotImportItems(); return #t .. ' ' .. t[1] .. ' ' .. t[2]"), "2 257 704643329");
     // A source without a name queues slot 0 of the maker folder itself, which holds no save.
-    EXPECT_EQ(Eval("_SetImportSource(nil, nil, 0, 4); return _ApplyImportData() .. _ApplyImportData()"), "01");
-    EXPECT_EQ(Eval("_SetImportSource(nil, nil, 0, 4); _ResetImportData(); return _ApplyImportData()"), "1")
+    TakeLog();
+    EXPECT_EQ(Eval("_SetImportSource(nil, nil, 0, 4); return tostring(_ApplyImportData()) .. tostring(_ApplyImportData())"),
+              "falsetrue")
+        << "a failed import answers false, which a script's condition reads as failed";
+    EXPECT_NE(TakeLog().find("_ApplyImportData: a queued save could not be loaded"), std::string::npos);
+    EXPECT_EQ(Eval("_SetImportSource(nil, nil, 0, 4); _ResetImportData(); return _ApplyImportData()"), "true")
         << "the emptied queue holds no save to fail";
     EXPECT_TRUE(rothmel::import_queue().empty());
     EXPECT_EQ(Eval("return BTL_ApplyImported()"), "false");
@@ -269,6 +310,11 @@ const ListCase kListCases[] = {
     {"DAT_SelectItem(2); return tostring(DAT_Equip(30)) .. DAT_GetSelectItemOwner()", "true30"},
     {"DAT_SelectItem(1); return tostring(DAT_Equip(10)) .. DAT_GetSelectItemStack()", "false3"},
     {"DAT_SelectItem(5); return tostring(DAT_Equip(30)) .. DAT_GetSelectItemOwner() .. DAT_CanEraseItem()", "false209"},
+    {"DAT_SelectItem(1); return tostring(DAT_SelectItem(-1)) .. tostring(DAT_SelectStorage(-1)) .. "
+     "tostring(DAT_SelectDelivery(-2147483648)) .. DAT_GetSelectItemGroup()",
+     "falsefalsefalse0"},
+    {"DAT_UnselectItem(); return DAT_CanAddItem() .. DAT_CanAddStorage() .. DAT_CanAddDelivery()", "222"},
+    {"DAT_SelectStorage(1); return DAT_CanAddStorage()", "6"},
     {"local a = DAT_CanUnequip(); _DAT_MakeItem(0x101, 1, 0, 0); local b = DAT_CanUnequip(); DAT_SelectItem(1); "
      "local c = DAT_CanUnequip(); DAT_SelectItem(5); local d = DAT_CanUnequip(); DAT_SelectItem(2); "
      "return a .. b .. c .. d .. DAT_CanUnequip()",
