@@ -11,10 +11,12 @@
 #include <tolua++.h>
 
 #include "base/debug_log.h"
+#include "base/file_names.h"
 #include "base/localized_path.h"
 #include "base/random.h"
 #include "base/registry_settings.h"
 #include "graphics/device/texture.h"
+#include "platform/fs.h"
 #include "platform/text_case.h"
 #include "script/host/script_arguments.h"
 #include "script/host/script_files.h"
@@ -321,12 +323,48 @@ std::int32_t DrawLottery()
     return drawn;
 }
 
+namespace {
+
+// A file name a script may ask about: relative to the program folder and staying inside it, or
+// an absolute path under the program folder or the game's own save folders (the temporary
+// folder, shared with every program, is not one of them). Anything else is logged.
+constexpr std::int32_t kDocumentsFolder = 1;
+constexpr std::int32_t kSecondDocumentsFolder = 3;
+
+std::u16string WithSlashes(std::u16string path)
+{
+    std::replace(path.begin(), path.end(), u'\\', u'/');
+    return path;
+}
+
+bool IsGameFileName(std::u16string_view name)
+{
+    if (IsConfinedName(name))
+        return true;
+    if (rothmel::platform::IsAbsolutePath(name)) {
+        const std::u16string path = WithSlashes(std::u16string(name));
+        std::vector<std::u16string> roots = {GetDataRoot()};
+        for (const std::int32_t folderKind : {kDocumentsFolder, kSecondDocumentsFolder})
+            roots.push_back(GetSaveFolder(folderKind));
+        for (const std::u16string& folder : roots) {
+            const std::u16string root = WithSlashes(folder);
+            if (!root.empty() && path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                IsConfinedName(std::u16string_view(path).substr(root.size())))
+                return true;
+        }
+    }
+    DebugPrintfW(u"error: _is_exist: the name leaves the game's folders. %s", std::u16string(name).c_str());
+    return false;
+}
+
+}  // namespace
+
 bool ScriptIsExist(std::u16string_view name, std::int32_t kind)
 {
     const std::u16string text(name);
     switch (kind) {
     case 1:
-        return !text.empty() && FileExists(text) != 0;
+        return !text.empty() && IsGameFileName(text) && FileExists(text) != 0;
     case 2:
         return D3D_FindTextureByName(text.c_str()) != nullptr;
     case 3:

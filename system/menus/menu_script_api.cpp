@@ -91,7 +91,7 @@ std::uintptr_t SlotCommandParameter(bool save, int slot, int mode)
 
 int ResolveAutoSlot(int slot)
 {
-    if (slot >= 0) return slot;
+    if (slot != -1) return slot;
     saves::slot_directory_t& slots = saves::Slots();
     if (slots.current_auto_slot < 0) slots.FindNewestAutoSlot();
     return slots.current_auto_slot;

@@ -272,7 +272,10 @@ bool ReadTitlePageCounts(std::span<const std::uint8_t> file)
         DebugPrintf("Title: LoadPage error.");
         return false;
     }
-    for (std::size_t i = 0; i < file.size() / 4; ++i) {
+    const std::size_t modes = std::min<std::size_t>(file.size() / 4, kTitleModeLimit);
+    if (modes < file.size() / 4)
+        DebugPrintf("Title: LoadPage: only the first %d modes are read.", static_cast<int>(kTitleModeLimit));
+    for (std::size_t i = 0; i < modes; ++i) {
         data.mode = static_cast<std::int32_t>(i);
         StoreTitlePageCount(static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadLittleEndian(file.data() + 4 * i, 4))));
     }
@@ -295,6 +298,11 @@ void StoreAtMode(std::vector<std::int32_t>& list, std::int32_t value)
 {
     const std::int32_t mode = TitleFlagData().mode;
     if (mode < 0) return;
+    if (mode >= kTitleModeLimit) {
+        DebugPrintf("Title: mode %d is not below %d; its page is not stored.", static_cast<int>(mode),
+                    static_cast<int>(kTitleModeLimit));
+        return;
+    }
     const auto index = static_cast<std::size_t>(mode);
     if (list.size() <= index) list.resize(index + 1, 0);
     list[index] = value;

@@ -49,8 +49,13 @@ bool ReadTitleScrambleCode(std::span<const std::uint8_t> file);
 bool ReadTitlePageCounts(std::span<const std::uint8_t> file);
 bool LoadTitleBalloonData(std::u16string_view path);
 
+// The title modes a page or page count can be stored for: a mode's lists grow up to it, so a
+// script's mode cannot make them grow without bound.
+inline constexpr std::int32_t kTitleModeLimit = 4096;
+
 // The page of the current mode: -1 without a mode or a stored page.
 std::int32_t CurrentTitlePage();
+// Both store for the current mode; a mode of kTitleModeLimit or more is logged and stores nothing.
 void StoreTitlePage(std::int32_t page);
 void StoreTitlePageCount(std::int32_t count);
 void move_title_page(std::int32_t step);

@@ -124,6 +124,34 @@ TEST_F(SceneFlowApi, ExistenceByKind)
     EXPECT_EQ(Eval("return _is_exist('nothing', 4)"), "false");
 }
 
+TEST_F(SceneFlowApi, FileExistenceStaysInsideTheGamesFolders)
+{
+    const std::filesystem::path data(folder_);
+    std::filesystem::create_directories(data / "inside");
+    std::ofstream(data / "inside" / "present.txt") << "x";
+    std::ofstream(data.parent_path() / (data.filename().string() + "_beside.txt")) << "x";
+    const std::string beside = "../" + data.filename().string() + "_beside.txt";
+    const struct {
+        std::string name;
+        const char* exists;
+    } cases[] = {
+        {"inside/present.txt", "true"},
+        {(data / "inside" / "present.txt").string(), "true"},
+        {"inside/../inside/present.txt", "false"},
+        {beside, "false"},
+        {(data.parent_path() / (data.filename().string() + "_beside.txt")).string(), "false"},
+        {"/etc/passwd", "false"},
+    };
+    for (const auto& c : cases) {
+        TakeLog();
+        EXPECT_EQ(Eval("return _is_exist([[" + c.name + "]], 1)"), c.exists) << c.name;
+        if (std::string(c.exists) == "false") {
+            EXPECT_NE(TakeLog().find("leaves the game's folders"), std::string::npos) << c.name;
+        }
+    }
+    std::filesystem::remove(data.parent_path() / (data.filename().string() + "_beside.txt"));
+}
+
 TEST_F(SceneFlowApi, LabelsAreLookedUpInsideTheScriptFolderOnly)
 {
     WriteScript("story", "function _story_exist_(label) return label == 'here' end\n"

@@ -153,6 +153,8 @@ TEST_F(SaveNotifyTest, LoadGameFileMinusOneIsTheCurrentAutoSlot)
     saves::Slots().current_auto_slot = -1;
     EXPECT_EQ(ResolveAutoSlot(-1), 103);
     EXPECT_EQ(ResolveAutoSlot(7), 7);
+    EXPECT_EQ(ResolveAutoSlot(-2), -2) << "only -1 means the auto slot";
+    EXPECT_EQ(SlotCommandParameter(false, ResolveAutoSlot(-2), 0), 0u);
 }
 
 }  // namespace

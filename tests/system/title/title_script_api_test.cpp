@@ -79,6 +79,25 @@ TEST_F(TitleScriptTest, PagesOfTheCurrentMode)
     EXPECT_EQ(Eval("SetTitleMode(1) SetTitlePage(4) NextTitlePage() return GetTitlePage()"), "1");
 }
 
+TEST_F(TitleScriptTest, AModeBeyondTheLimitStoresNoPage)
+{
+    for (const char* store : {"SetTitlePage(1)", "SetTitlePageMax(1)"}) {
+        EXPECT_EQ(Eval(std::string("SetTitleMode(2147483647) ") + store + " return GetTitleMode()"), "2147483647");
+        EXPECT_TRUE(TitleFlagData().pages.empty()) << store;
+        EXPECT_TRUE(TitleFlagData().page_counts.empty()) << store;
+    }
+    EXPECT_EQ(Eval("return GetTitlePage()"), "-1");
+    Eval("SetTitleMode(" + std::to_string(kTitleModeLimit - 1) + ") SetTitlePage(2)");
+    EXPECT_EQ(TitleFlagData().pages.size(), static_cast<std::size_t>(kTitleModeLimit));
+}
+
+TEST_F(TitleScriptTest, APageFileReadsAtMostTheModeLimit)
+{
+    WriteData("pages", std::vector<std::uint8_t>(4 * (kTitleModeLimit + 3), 1));
+    EXPECT_EQ(Eval("return LoadTitlePageData('pages')"), "true");
+    EXPECT_EQ(TitleFlagData().page_counts.size(), static_cast<std::size_t>(kTitleModeLimit));
+}
+
 TEST_F(TitleScriptTest, AnEmptyIconPathReleasesTheIcon)
 {
     EXPECT_EQ(Eval("icon = _LoadUserIcon('', 4, 4, 32) local info = _GetUserIconInfo() "
