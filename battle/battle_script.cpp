@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -698,10 +699,13 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "_BTL_LoadRawStratum", BindLoadRawStratum);
     tolua_function(L, "_BTL_SetPlayer", BindSetPlayer);
     tolua_function(L, "_BTL_AddAnyUnit", BindAddAnyUnit);
-    tolua_function(L, "_BTL_LayTestRoute", BindLayTestRoute);
-    tolua_function(L, "_BTL_LayTestBoss", BindLayTestBoss);
-    tolua_function(L, "_BTL_LayTestWalker", BindLayTestWalker);
-    tolua_function(L, "_BTL_LayTestFaint", BindLayTestFaint);
+    // The caves' test route exists only for a game started with its switch.
+    if (std::getenv(kCavesRouteSwitch) != nullptr) {
+        tolua_function(L, "_BTL_LayTestRoute", BindLayTestRoute);
+        tolua_function(L, "_BTL_LayTestBoss", BindLayTestBoss);
+        tolua_function(L, "_BTL_LayTestWalker", BindLayTestWalker);
+        tolua_function(L, "_BTL_LayTestFaint", BindLayTestFaint);
+    }
     tolua_function(L, "BTL_SetVisible", BindSetVisible);
     tolua_function(L, "BTL_IsVisible", BindIsVisible);
     tolua_function(L, "_BTL_SetActive", BindSetActive);

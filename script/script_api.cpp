@@ -89,6 +89,7 @@ int BindGetTimer(lua_State* L)
 }
 
 // The end-to-end tests' stage switch, so that the start script leaves the screen to the stage.
+// Registered only while the switch is set: a game started without it has no such function.
 int BindGetTestStage(lua_State* L)
 {
     tolua_Error error;
@@ -106,7 +107,8 @@ void RegisterFrameFunctions(lua_State* L)
     tolua_function(L, "SetVar", BindSetVar);
     tolua_function(L, "_include", BindInclude);
     tolua_function(L, "GetTimer", BindGetTimer);
-    tolua_function(L, "_GetTestStage", BindGetTestStage);
+    if (std::getenv(rothmel::test_stage::kSwitch) != nullptr)
+        tolua_function(L, "_GetTestStage", BindGetTestStage);
 }
 
 }  // namespace
