@@ -8,6 +8,7 @@
 #include "base/message_table.h"
 #include "graphics/device/texture.h"
 #include "platform/byte_order.h"
+#include "platform/codepage.h"
 #include "system/menus/menu_texts.h"
 #include "system/saves/caption_text.h"
 #include "system/saves/save_game.h"
@@ -89,7 +90,8 @@ std::shared_ptr<D3DTexture> LoadSlotThumbnail(int slot)
     const std::optional<std::vector<std::uint8_t>> picture = saves::Slots().ReadSnapshot(slot);
     if (!picture || picture->size() < saves::snapshot_minimum_size) return nullptr;
     const std::optional<saves::snapshot_tag_found_t> found = saves::FindSnapshotTag(*picture);
-    if (!found || !saves::CheckSnapshotTag(*picture, static_cast<std::uint32_t>(slot))) return nullptr;
+    if (!found || !saves::ReadPanelSnapshotTag(*picture, static_cast<std::uint32_t>(slot), platform::GetThreadCodePage()))
+        return nullptr;
     const std::vector<std::uint8_t> bitmap = WithoutTag(*picture, found->offset);
     D3DTexture* texture = nullptr;
     if (FAILED(D3D_CreateTextureFromMemory(bitmap.data(), static_cast<std::uint32_t>(bitmap.size()), &texture,

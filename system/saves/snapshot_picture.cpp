@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/checksum.h"
+#include "base/trans_code.h"
 #include "platform/byte_order.h"
 
 namespace rothmel::saves {
@@ -18,6 +19,7 @@ constexpr std::size_t caption_field = 20;
 constexpr std::size_t caption_units = 54;
 constexpr std::size_t longest_caption = 52;
 constexpr std::size_t crc_field = 128;
+constexpr std::uint32_t narrow_caption_version = 2;
 // Larger than any capture the game takes; bounds the work a damaged header can ask for.
 constexpr std::uint32_t largest_side = 8192;
 constexpr std::uint8_t tag_bytes[4] = {'Q', 'F', 'T', 'N'};
@@ -126,6 +128,28 @@ std::optional<snapshot_tag_t> CheckSnapshotTag(const std::vector<std::uint8_t>& 
     const auto found = CheckedTag(picture, expected_slot);
     if (!found)
         return std::nullopt;
+    return found->tag;
+}
+
+std::optional<snapshot_tag_t> ReadPanelSnapshotTag(const std::vector<std::uint8_t>& picture, std::uint32_t expected_slot,
+                                                   std::uint32_t code_page)
+{
+    auto found = FindSnapshotTag(picture);
+    if (!found || found->tag.slot != expected_slot || !found->crc_holds)
+        return std::nullopt;
+    if (found->version == snapshot_tag_version)
+        return found->tag;
+    if (found->version != narrow_caption_version)
+        return std::nullopt;
+    const std::uint8_t* field = picture.data() + found->offset + caption_field;
+    char narrow[crc_field - caption_field] = {};
+    std::memcpy(narrow, field, sizeof narrow - 1);
+    char16_t wide[sizeof narrow] = {};
+    TRANS_CODE::ToWide(code_page, narrow, -1, wide, static_cast<std::int32_t>(std::size(wide)));
+    wide[std::size(wide) - 1] = u'\0';
+    found->tag.caption = wide;
+    if (found->tag.caption.size() > longest_caption)
+        found->tag.caption.resize(longest_caption);
     return found->tag;
 }
 

@@ -44,6 +44,12 @@ std::optional<snapshot_tag_found_t> FindSnapshotTag(const std::vector<std::uint8
 // The tag of a picture when tag, version, size, the expected slot and the CRC all hold.
 std::optional<snapshot_tag_t> CheckSnapshotTag(const std::vector<std::uint8_t>& picture, std::uint32_t expected_slot);
 
+// The tag a slot panel shows: version 3 as it is, or the older version 2, whose caption field
+// holds narrow text, with the caption widened from the code page. Tag, size, slot and CRC are
+// checked as CheckSnapshotTag checks them.
+std::optional<snapshot_tag_t> ReadPanelSnapshotTag(const std::vector<std::uint8_t>& picture, std::uint32_t expected_slot,
+                                                   std::uint32_t code_page);
+
 // Writes a new slot into a checked tag and renews its CRC; false (picture untouched) when the
 // tag does not check for the expected slot.
 bool RestampSnapshotBytes(std::vector<std::uint8_t>& picture, std::uint32_t new_slot, std::uint32_t expected_slot);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/checksum.h"
 #include "platform/byte_order.h"
 #include "system/saves/saves_fixture.h"
 
@@ -42,6 +43,31 @@ TEST(SnapshotPicture, ACaptionIsCutTo52Units)
 {
     const auto picture = InsertSnapshotTag(SmallBitmap(), {0, 0, std::u16string(60, u'w')});
     EXPECT_EQ(CheckSnapshotTag(*picture, 0)->caption.size(), 52u);
+}
+
+// The older tag version keeps its caption as narrow text in the same field.
+std::vector<std::uint8_t> NarrowCaptionPicture(std::uint32_t version, const std::string& caption)
+{
+    auto picture = *InsertSnapshotTag(SmallBitmap(), {5, 1, u""});
+    std::uint8_t* tag = picture.data() + 54;
+    platform::StoreU32(tag + 8, version);
+    std::copy(caption.begin(), caption.end(), tag + 20);
+    platform::StoreU32(tag + 128, ::Crc32Block128(tag));
+    return picture;
+}
+
+TEST(SnapshotPicture, APanelTakesAVersionTwoTagWithItsCaptionWidened)
+{
+    const auto picture = NarrowCaptionPicture(2, "Caf\xe9 by the lake");
+    const auto tag = ReadPanelSnapshotTag(picture, 5, 1252);
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->caption, u"Caf\u00e9 by the lake");
+    EXPECT_EQ(tag->flags, 1u);
+    EXPECT_FALSE(ReadPanelSnapshotTag(picture, 4, 1252)) << "another slot's picture";
+    EXPECT_EQ(ReadPanelSnapshotTag(NarrowCaptionPicture(2, std::string(107, 'n')), 5, 1252)->caption.size(), 52u);
+    EXPECT_FALSE(ReadPanelSnapshotTag(NarrowCaptionPicture(4, "x"), 5, 1252)) << "an unknown version";
+    const auto current = InsertSnapshotTag(SmallBitmap(), {5, 0, u"Now"});
+    EXPECT_EQ(ReadPanelSnapshotTag(*current, 5, 1252)->caption, u"Now");
 }
 
 TEST(SnapshotPicture, DamagedHeadersAreNoPicture)
