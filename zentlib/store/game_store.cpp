@@ -1,9 +1,12 @@
 #include "zentlib/store/game_store.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
+#include "zentlib/store/companion_rules.h"
 #include "zentlib/store/item_container.h"
+#include "zentlib/data/level_rules.h"
 #include "zentlib/data/log_lines.h"
 #include "zentlib/data/tagged_value_utilities.h"
 #include "zentlib/data/tagged_writer.h"
@@ -24,7 +27,10 @@ void log_store_error(std::u16string_view source, std::string_view reason)
 void parse_section_bytes(const std::vector<std::uint8_t>& bytes, document_value_t& root)
 {
     const std::uint8_t* cursor = bytes.data();
-    parse_tagged_document(root, cursor, bytes.data() + bytes.size(), false);
+    if (parse_tagged_document_within(root, cursor, bytes.data() + bytes.size(), false, kSavedNodeLimit))
+        return;
+    root.clear();
+    log_store_error(u"game data", "a section holds more values than any save; it starts empty");
 }
 
 namespace {
@@ -61,6 +67,24 @@ void refuse_index(const char* what, std::uint32_t index)
 }
 
 std::unordered_map<std::uint64_t, std::uint64_t> engine_cache;
+
+// A saved level outside 1..cap is clamped into it with a line, as a saved enemy's is: the stats
+// grow level by level, so a level a file made up must not reach the growth.
+std::int32_t saved_level(std::int32_t level, std::int32_t cap, const char* whose)
+{
+    const std::int32_t top = std::max(cap, 1);
+    if (level >= 1 && level <= top)
+        return level;
+    log_store_error(u"game data", std::string("saved ") + whose + " level " + std::to_string(level) +
+                                      " out of range, clamped to 1.." + std::to_string(top));
+    return std::clamp(level, 1, top);
+}
+
+void clamp_saved_levels(level_record_t& levels, std::int32_t cap, const char* whose)
+{
+    levels.level = saved_level(levels.level, cap, whose);
+    levels.best_level = saved_level(levels.best_level, cap, whose);
+}
 
 }  // namespace
 
@@ -122,6 +146,7 @@ void pc_t::read(view_t& v, const document_value_t& root)
         v.level = element_int_or(*e, 0, 1);
         v.best_level = element_int_or(*e, 1, 1);
         v.exp = element_int_or(*e, 2, 0);
+        clamp_saved_levels(v, level_cap_by_kind(0), "player");
     }
 }
 
@@ -203,6 +228,7 @@ void dvalet_t::read(view_t& v, const document_value_t& root)
                 continue;
             *fields[c - 1] = int_or((*column[c])[next[c]++], *fields[c - 1]);
         }
+        clamp_saved_levels(record.levels, valet_max_level(), "companion");
     }
     v.erase(0);
 }
