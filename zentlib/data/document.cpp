@@ -246,10 +246,6 @@ private:
     // Handles one element or member; false stops the reading.
     bool step()
     {
-        if (nodes_left_ == 0) {
-            cut_ = true;
-            return false;
-        }
         std::uint8_t tag = *cursor_;
         if (tag & tagged_close_mark) {
             if (stack_.empty())
@@ -292,9 +288,14 @@ private:
         return true;
     }
 
-    // Stores a node in the current container, or as the root; null when there is no place.
+    // Stores a node in the current container, or as the root; null when there is no place or
+    // the node limit is reached.
     document_value_t* place(document_value_t* container, std::string key, document_value_t node)
     {
+        if (nodes_left_ == 0) {
+            cut_ = true;
+            return nullptr;
+        }
         --nodes_left_;
         if (container == nullptr) {
             if (!root_.empty() || node.is_scalar())
