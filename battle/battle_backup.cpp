@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <span>
@@ -407,10 +408,13 @@ private:
         return std::nullopt;
     }
 
+    // A unit saved off every floor is left out by the restore and claims no cell.
     std::optional<std::string> claim_cells(const unit::saved_record_t& record, const info::unitinf_t& base)
     {
         const std::int64_t x = record.read_int(unit::saved_keys::x).value_or(0);
         const std::int64_t z = record.read_int(unit::saved_keys::z).value_or(0);
+        if (std::llabs(x) > unit::kSavedCoordinateLimit || std::llabs(z) > unit::kSavedCoordinateLimit)
+            return std::nullopt;
         const std::int32_t size = std::clamp(fields::unit_size(base), 1, kWidestUnit);
         for (std::int64_t dx = 0; dx < size; ++dx)
             for (std::int64_t dz = 0; dz < size; ++dz)

@@ -68,22 +68,25 @@ void refuse_index(const char* what, std::uint32_t index)
 
 std::unordered_map<std::uint64_t, std::uint64_t> engine_cache;
 
-// A saved level outside 1..cap is clamped into it with a line, as a saved enemy's is: the stats
-// grow level by level, so a level a file made up must not reach the growth.
-std::int32_t saved_level(std::int32_t level, std::int32_t cap, const char* whose)
+// Saved levels outside 1..cap are clamped into it, as a saved enemy's are: the stats grow level
+// by level, so a level a file made up must not reach the growth. The count of levels clamped.
+std::size_t clamp_saved_levels(level_record_t& levels, std::int32_t cap)
 {
     const std::int32_t top = std::max(cap, 1);
-    if (level >= 1 && level <= top)
-        return level;
-    log_store_error(u"game data", std::string("saved ") + whose + " level " + std::to_string(level) +
-                                      " out of range, clamped to 1.." + std::to_string(top));
-    return std::clamp(level, 1, top);
+    std::size_t clamped = 0;
+    for (std::int32_t* level : {&levels.level, &levels.best_level}) {
+        clamped += *level < 1 || *level > top ? 1 : 0;
+        *level = std::clamp(*level, 1, top);
+    }
+    return clamped;
 }
 
-void clamp_saved_levels(level_record_t& levels, std::int32_t cap, const char* whose)
+// One line for a section, however many of its levels were clamped.
+void report_clamped_levels(std::size_t clamped, const char* whose, std::int32_t cap)
 {
-    levels.level = saved_level(levels.level, cap, whose);
-    levels.best_level = saved_level(levels.best_level, cap, whose);
+    if (clamped != 0)
+        log_store_error(u"game data", std::to_string(clamped) + " saved " + whose +
+                                          " levels out of range, clamped to 1.." + std::to_string(std::max(cap, 1)));
 }
 
 }  // namespace
@@ -146,7 +149,7 @@ void pc_t::read(view_t& v, const document_value_t& root)
         v.level = element_int_or(*e, 0, 1);
         v.best_level = element_int_or(*e, 1, 1);
         v.exp = element_int_or(*e, 2, 0);
-        clamp_saved_levels(v, level_cap_by_kind(0), "player");
+        report_clamped_levels(clamp_saved_levels(v, level_cap_by_kind(0)), "player", level_cap_by_kind(0));
     }
 }
 
@@ -210,6 +213,7 @@ void dvalet_t::read(view_t& v, const document_value_t& root)
     if (column[0] == nullptr)
         return;
     std::array<std::size_t, 7> next{};
+    std::size_t clamped = 0;
     for (const document_value_t& id_node : *column[0]) {
         const std::int32_t id = int_or(id_node, 0);
         if (id == 0)
@@ -228,8 +232,9 @@ void dvalet_t::read(view_t& v, const document_value_t& root)
                 continue;
             *fields[c - 1] = int_or((*column[c])[next[c]++], *fields[c - 1]);
         }
-        clamp_saved_levels(record.levels, valet_max_level(), "companion");
+        clamped += clamp_saved_levels(record.levels, valet_max_level());
     }
+    report_clamped_levels(clamped, "companion", valet_max_level());
     v.erase(0);
 }
 

@@ -324,10 +324,13 @@ TEST_F(StoreTest, SavedLevelsOutsideTheirCapsAreClampedWithALine)
     EXPECT_EQ(dvalet_section().at(300).levels.level, 1);
     EXPECT_EQ(dvalet_section().at(300).levels.best_level, 99);
     EXPECT_EQ(dvalet_section().at(100).levels.level, 40) << "a level in range stays";
-    std::size_t clamped = 0;
+    // One line a section, with its count.
+    std::vector<std::string> clamped;
     for (const std::string& line : log.lines())
-        clamped += line.find("out of range, clamped") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(clamped, 4u);
+        if (line.find("out of range, clamped") != std::string::npos)
+            clamped.push_back(line.substr(line.find("error: ") + 7));
+    EXPECT_EQ(clamped, (std::vector<std::string>{"2 saved player levels out of range, clamped to 1..100",
+                                                 "2 saved companion levels out of range, clamped to 1..99"}));
 }
 
 TEST_F(StoreTest, VariableIndexesAboveTheCapAreRefusedAndLogged)
