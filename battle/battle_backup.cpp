@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <set>
 #include <span>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -17,6 +20,7 @@
 #include "presentation/interface/implement.h"
 #include "presentation/interface/marker.h"
 #include "zentlib/data/log_lines.h"
+#include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tagged_value_utilities.h"
 #include "zentlib/store/game_store.h"
@@ -29,6 +33,14 @@ namespace {
 constexpr std::string_view kSourcePath = "battle/battle_backup";
 using array_t = document_value_t::array_t;
 using stratum::state_keys;
+
+// The most units and floor objects a saved battle may hold: many times what any floor holds.
+constexpr std::size_t kSavedUnitLimit = 1024;
+constexpr std::size_t kSavedFloorObjectLimit = 8192;
+// The widest unit a record may give the cell check (records come from the data).
+constexpr std::int32_t kWidestUnit = 16;
+// Lines of one reason a restore writes before it only counts them.
+constexpr std::size_t kLinesPerReason = 8;
 
 // Game variable 25: the field conditions are mirrored.
 constexpr std::uint32_t kMirroredVariable = 25;
@@ -312,10 +324,127 @@ bool result_sound(std::span<const std::uint8_t> bytes)
 {
     document_value_t record;
     const std::uint8_t* cursor = bytes.data();
-    if (!bytes.empty())
-        parse_tagged_document(record, cursor, bytes.data() + bytes.size(), false);
+    // The record's array and its words, and no more.
+    const std::uint8_t* end = bytes.data() + bytes.size();
+    if (!bytes.empty() && !parse_tagged_document_within(record, cursor, end, false, kResultWords + 1))
+        return false;
     const array_t* words = record.as_array();
     return words != nullptr && words->size() == kResultWords;
+}
+
+// The records of the saved lists, checked before anything is restored: each list a list of
+// records within its bound, every serial once, every unit on cells of its own (as placement
+// leaves them), with a unit's record, and exactly one player. The reason when they are not.
+class records_check_t {
+public:
+    std::optional<std::string> units(const document_value_t* value)
+    {
+        const array_t* units = value != nullptr ? value->as_array() : nullptr;
+        if (units == nullptr)
+            return "it has no unit list";
+        if (units->size() > kSavedUnitLimit)
+            return "it holds " + std::to_string(units->size()) + " units, more than any floor";
+        std::size_t players = 0;
+        for (const document_value_t& element : *units) {
+            if (auto fault = record(element, "unit"))
+                return fault;
+            const unit::saved_record_t record(element);
+            const info::unitinf_t* base = find_unitinf(unit::saved_race_of(record, 0));
+            if (base == nullptr)
+                continue;  // left out by the restore, with a line
+            if (base->type > kLastUnitType)
+                return "a unit is saved with the record of an item or a floor object (" + std::to_string(base->id) +
+                       ")";
+            if (auto fault = claim_cells(record, *base))
+                return fault;
+            if ((unit::friendly_byte(record.read_uint(unit::saved_keys::type).value_or(0)) & unit::kPlayerSide) != 0) {
+                ++players;
+                player_cell_ = {record.read_int(unit::saved_keys::x).value_or(0),
+                                record.read_int(unit::saved_keys::z).value_or(0)};
+            }
+        }
+        if (players != 1)
+            return players == 0 ? std::string("it has no player unit")
+                                : "it has " + std::to_string(players) + " player units";
+        return std::nullopt;
+    }
+
+    // The player's cell on a floor of the grid's size: the restore leaves out what lies off it.
+    std::optional<std::string> player_on(std::pair<std::int32_t, std::int32_t> grid) const
+    {
+        if (player_cell_.first >= 0 && player_cell_.second >= 0 && player_cell_.first < grid.first &&
+            player_cell_.second < grid.second)
+            return std::nullopt;
+        return "its player stands off its floor, at " + std::to_string(player_cell_.first) + ", " +
+               std::to_string(player_cell_.second);
+    }
+
+    std::optional<std::string> floor_objects(const document_value_t* value)
+    {
+        if (value == nullptr)
+            return std::nullopt;
+        const array_t* lowers = value->as_array();
+        if (lowers == nullptr)
+            return "its floor-object list is no list";
+        if (lowers->size() > kSavedFloorObjectLimit)
+            return "it holds " + std::to_string(lowers->size()) + " floor objects, more than any floor";
+        for (const document_value_t& element : *lowers)
+            if (auto fault = record(element, "floor-object"))
+                return fault;
+        return std::nullopt;
+    }
+
+private:
+    // Types 0 (a spawned enemy) and 1: the records of units; items, traps and stops come after.
+    static constexpr std::int32_t kLastUnitType = 1;
+
+    std::optional<std::string> record(const document_value_t& element, const char* what)
+    {
+        if (!element.is_array())
+            return std::string("a ") + what + " record is no record";
+        const std::int32_t serial = unit::saved_serial_of(unit::saved_record_t(element), 0);
+        if (serial != 0 && !serials_.insert(serial).second)
+            return "two saved objects have the serial " + std::to_string(serial);
+        return std::nullopt;
+    }
+
+    // A unit saved off every floor is left out by the restore and claims no cell.
+    std::optional<std::string> claim_cells(const unit::saved_record_t& record, const info::unitinf_t& base)
+    {
+        const std::int64_t x = record.read_int(unit::saved_keys::x).value_or(0);
+        const std::int64_t z = record.read_int(unit::saved_keys::z).value_or(0);
+        if (std::llabs(x) > unit::kSavedCoordinateLimit || std::llabs(z) > unit::kSavedCoordinateLimit)
+            return std::nullopt;
+        const std::int32_t size = std::clamp(fields::unit_size(base), 1, kWidestUnit);
+        for (std::int64_t dx = 0; dx < size; ++dx)
+            for (std::int64_t dz = 0; dz < size; ++dz)
+                if (!cells_.emplace(x + dx, z + dz).second)
+                    return "two units stand on the cell " + std::to_string(x + dx) + ", " + std::to_string(z + dz);
+        return std::nullopt;
+    }
+
+    std::set<std::int32_t> serials_;
+    std::set<std::pair<std::int64_t, std::int64_t>> cells_;
+    std::pair<std::int32_t, std::int32_t> player_cell_{-1, -1};
+};
+
+// Without a floor or a player a battle could not go on: refused, so that the floor is built
+// anew from the save's floor number. The reason, or none for a battle that can.
+std::optional<std::string> restorable_fault(const document_object_t& root, const checked_backup_t& backup,
+                                            std::optional<std::pair<std::int32_t, std::int32_t>> grid)
+{
+    if (!backup.stratum)
+        return std::string("it has no floor (\"stratum\")");
+    records_check_t records;
+    if (std::optional<std::string> fault = records.units(member(root, state_keys().units)))
+        return fault;
+    if (!grid)
+        grid = stratum_grid(*backup.stratum, backup.seeds);
+    if (!grid)
+        return std::string("its floor is not built");
+    if (std::optional<std::string> fault = records.player_on(*grid))
+        return fault;
+    return records.floor_objects(member(root, state_keys().lowers));
 }
 
 void restore_turn(system_t& system, const document_object_t& root)
@@ -523,11 +652,15 @@ bool write_backup(system_t& system, const backup_parts_t& parts, tagged_writer_t
 
 std::optional<checked_backup_t> check_backup(std::vector<std::uint8_t> bytes)
 {
+    const log_line_cap_t cap(kLinesPerReason);
     checked_backup_t backup;
     backup.bytes = std::move(bytes);
     const std::uint8_t* cursor = backup.bytes.data();
-    if (!backup.bytes.empty())
-        parse_tagged_document(backup.root, cursor, backup.bytes.data() + backup.bytes.size(), false);
+    const std::uint8_t* end = backup.bytes.data() + backup.bytes.size();
+    if (!backup.bytes.empty() && !parse_tagged_document_within(backup.root, cursor, end, false, kSavedNodeLimit)) {
+        refuse("it holds more values than any saved battle");
+        return std::nullopt;
+    }
     const document_object_t* root = backup.root.as_object();
     if (root == nullptr) {
         refuse("no object at its root");
@@ -556,14 +689,19 @@ std::optional<checked_backup_t> check_backup(std::vector<std::uint8_t> bytes)
         }
     }
     const std::span<const std::uint8_t> radar = binary_member(*root, state_keys().radar);
+    std::optional<std::pair<std::int32_t, std::int32_t>> grid;
     if (!radar.empty() && backup.stratum) {
         const auto parts = ROGUE::ReadBlob(radar);
         const auto* map = std::get_if<ROGUE::map_parts_t>(&parts);
-        const auto grid = stratum_grid(*backup.stratum, backup.seeds);
+        grid = stratum_grid(*backup.stratum, backup.seeds);
         if (map == nullptr || !grid || map->cells_w != grid->first || map->cells_h != grid->second) {
             refuse("\"radar\" does not fit its floor");
             return std::nullopt;
         }
+    }
+    if (const std::optional<std::string> fault = restorable_fault(*root, backup, grid)) {
+        refuse(fault->c_str());
+        return std::nullopt;
     }
     return backup;
 }
@@ -571,6 +709,7 @@ std::optional<checked_backup_t> check_backup(std::vector<std::uint8_t> bytes)
 unit::serial_map_t restore_backup(system_t& system, const backup_parts_t& parts, const checked_backup_t& backup,
                                   const stratum_builder_t& builder)
 {
+    const log_line_cap_t cap(kLinesPerReason);
     const document_object_t& root = *backup.root.as_object();
     restore_turn(system, root);
     restore_general(system, root);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "base/debug_log.h"
@@ -127,9 +129,49 @@ bool read_rows(const document_value_t& root, row_map_t& rows)
     return true;
 }
 
-void take_rows(key_bindings& table, const row_map_t& rows)
+// Every command id the file holds a row for, in the written order.
+std::vector<std::int32_t> file_commands()
 {
-    table = key_bindings{};
+    std::vector<std::int32_t> commands;
+    for (const auto& row : file_rows(key_bindings{}))
+        if (commands.empty() || commands.back() != row.first)
+            commands.push_back(row.first);
+    return commands;
+}
+
+// Ids as one text, the first few of them and the count of the rest.
+std::string id_list(const std::vector<std::int32_t>& ids)
+{
+    constexpr std::size_t kShown = 8;
+    std::string text;
+    for (std::size_t i = 0; i < ids.size() && i < kShown; ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(ids[i]);
+    if (ids.size() > kShown)
+        text += " and " + std::to_string(ids.size() - kShown) + " more";
+    return text;
+}
+
+// Rows of commands the table has no part for are dropped, and the parts without a row keep
+// their default keys: a table saved by an older or a damaged game never leaves a command,
+// the arrows above all, without a key. Each with one line.
+void take_rows(key_bindings& table, const row_map_t& rows, std::u16string_view path)
+{
+    const std::vector<std::int32_t> known = file_commands();
+    std::vector<std::int32_t> unknown;
+    for (const auto& [command, value] : rows)
+        if (std::find(known.begin(), known.end(), command) == known.end())
+            unknown.push_back(command);
+    std::vector<std::int32_t> missing;
+    for (const std::int32_t command : known)
+        if (!rows.contains(command))
+            missing.push_back(command);
+    if (!unknown.empty())
+        DebugPrintfW(u"KeyBindings: %s: rows of unknown commands dropped: %S", host_text(path).c_str(),
+                     id_list(unknown).c_str());
+    if (!missing.empty())
+        DebugPrintfW(u"KeyBindings: %s: commands without a row keep their default keys: %S", host_text(path).c_str(),
+                     id_list(missing).c_str());
+    default_key_bindings(table);
     const auto value_of = [&](std::int32_t command, auto&& apply) {
         if (const auto row = rows.find(command); row != rows.end())
             apply(row->second);
@@ -141,6 +183,16 @@ void take_rows(key_bindings& table, const row_map_t& rows)
     for (std::size_t s = 0; s < kShortcutSlotCount; ++s)
         value_of(kFirstShortcutCommand + static_cast<std::int32_t>(s),
                  [&](std::int32_t v) { table.slots[s].binding = descriptor_of(v); });
+}
+
+// The first of the four directions that neither direction table gives a key; none when all
+// have one.
+std::optional<std::size_t> unbound_direction(const key_bindings& table)
+{
+    for (std::size_t d = 0; d < 4; ++d)
+        if (table.directions[0][d] == 0 && table.directions[1][d] == 0)
+            return d;
+    return std::nullopt;
 }
 
 void link_device(binding_entry_t& field, std::int32_t field_command, key_bindings& table, bool pad)
@@ -246,21 +298,30 @@ bool load_key_bindings(key_bindings& table, std::u16string_view path)
     row_map_t rows;
     bool read = false;
     if (!path.empty() && FileExists(path)) {
-        const FileBuffer file = LoadFileBuffer(path);
+        // Read no further than the bound: a file past it is no key table.
+        std::uint32_t size = 0;
+        const local_bytes_t file = LoadFile(path, &size, kKeyTableFileLimit + 1);
         document_value_t root;
-        if (file.buffer) {
-            const std::uint8_t* cursor = file.buffer.get();
-            parse_tagged_document(root, cursor, cursor + file.size, false);
+        if (file && size <= kKeyTableFileLimit) {
+            const std::uint8_t* cursor = file.get();
+            parse_tagged_document(root, cursor, cursor + size, false);
         }
         read = read_rows(root, rows);
         if (!read)
             DebugPrintfW(u"KeyBindings: %s is no key table; the default keys apply", host_text(path).c_str());
     }
+    if (read) {
+        take_rows(table, rows, path);
+        if (const std::optional<std::size_t> direction = unbound_direction(table)) {
+            DebugPrintfW(u"KeyBindings: %s leaves direction %d without a key; the default keys apply",
+                         host_text(path).c_str(), static_cast<int>(*direction) + 1);
+            read = false;
+        }
+    }
     if (!read) {
         default_key_bindings(table);
         return false;
     }
-    take_rows(table, rows);
     link_shared_keys(table);
     return true;
 }

@@ -121,8 +121,12 @@ key_bindings& key_bindings_instance();
 
 // Save file 910's path.
 std::u16string key_bindings_path();
-// Reads the file: true when it was read; a missing, unreadable or wrongly shaped file gives the
-// defaults (the last two logged) and false.
+// The largest key table file read: a real one holds 27 rows in some 200 bytes.
+inline constexpr std::uint32_t kKeyTableFileLimit = 64u << 10;
+// Reads the file: true when it was read. Rows of unknown commands are dropped and commands
+// without a row keep their defaults (a line each). A missing, unreadable, wrongly shaped or
+// oversized file, or one that leaves a direction without a key, gives the defaults (all but
+// the first logged) and false.
 bool load_key_bindings(key_bindings& table, std::u16string_view path);
 bool load_key_bindings(key_bindings& table);
 // Writes the file; a failure is logged and the table keeps its bindings.

@@ -112,7 +112,16 @@ horizontal_t quarter_turns(horizontal_t p, std::int32_t q)
     }
 }
 
-horizontal_t offset_point(horizontal_t p, horizontal_t offset) { return {p.x + offset.x, p.z + offset.z}; }
+// Saturated: a script may ask around a point at the edge of the int32 range.
+std::int32_t saturating_sum(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
+horizontal_t offset_point(horizontal_t p, horizontal_t offset)
+{
+    return {saturating_sum(p.x, offset.x), saturating_sum(p.z, offset.z)};
+}
 
 }  // namespace
 

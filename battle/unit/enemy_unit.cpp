@@ -27,6 +27,8 @@ constexpr std::int32_t kActivePassive = 91;
 constexpr double kFullHealthRequest = 99999.0;
 constexpr std::int32_t kLongestNotice = 5;
 constexpr std::string_view kSourcePath = "battle/unit/enemy_unit";
+// The values one saved enemy state may hold: its eight words and a bag of items, many times over.
+constexpr std::size_t kSavedEnemyNodeLimit = 4096;
 
 bool has_flag(const info::unitinf_t* record, std::uint32_t flag)
 {
@@ -104,7 +106,10 @@ enemy_record_t decode_enemy_record(const std::vector<std::uint8_t>& bytes)
     enemy_record_t record;
     document_value_t root;
     const std::uint8_t* cursor = bytes.data();
-    parse_tagged_document(root, cursor, bytes.data() + bytes.size(), false);
+    if (!parse_tagged_document_within(root, cursor, bytes.data() + bytes.size(), false, kSavedEnemyNodeLimit)) {
+        log_line_t(kSourcePath, __LINE__, log_line_t::error) << "saved enemy state holds more values than any enemy's";
+        return record;
+    }
     const document_value_t::array_t* elements = root.as_array();
     if (elements == nullptr)
         return record;
@@ -112,11 +117,12 @@ enemy_record_t decode_enemy_record(const std::vector<std::uint8_t>& bytes)
     record.levels.level = saved_level(at(0), 1, "level");
     record.levels.best_level = saved_level(at(1), 1, "highest level");
     if (const document_value_t* hp = at(2)) {
+        // A living enemy has HP above 0; any other saved value reads as absent: full health.
         const tagged_result_t<double> read = tagged_value_try_real(*hp);
-        if (read.converted && std::isfinite(read.value))
+        if (read.converted && std::isfinite(read.value) && read.value > 0.0)
             record.hp = read.value;
         else if (read.converted)
-            log_line_t(kSourcePath, __LINE__, log_line_t::error) << "saved enemy HP is not a finite number";
+            log_line_t(kSourcePath, __LINE__, log_line_t::error) << "saved enemy HP is no number above 0";
     }
     if (const document_value_t* changed = at(4))
         record.changed_record_id = read_int(*changed).value_or(0);

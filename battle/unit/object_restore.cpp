@@ -32,6 +32,10 @@ std::int32_t int_at(const document_value_t::array_t& words, std::size_t i, std::
     return i < words.size() ? read_int(words[i]).value_or(fallback) : fallback;
 }
 
+bool point_within_limit(stratum::horizontal_t p) { return within_limit(p.x) && within_limit(p.z); }
+
+// A hold whose points lie off every floor is left out (its steps would run past the int32
+// range), and a direction out of range reads as 0; one line each.
 std::shared_ptr<hug_t> saved_hold(const document_value_t* value)
 {
     const document_value_t::array_t* words = value != nullptr ? value->as_array() : nullptr;
@@ -44,7 +48,27 @@ std::shared_ptr<hug_t> saved_hold(const document_value_t* value)
     hold->current = {int_at(*words, 3, -1), int_at(*words, 4, -1)};
     hold->waypoint = {int_at(*words, 5, -2), int_at(*words, 6, -2)};
     hold->after_waypoint = {int_at(*words, 7, -1), int_at(*words, 8, -1)};
+    if (!point_within_limit(hold->current) || !point_within_limit(hold->waypoint) ||
+        !point_within_limit(hold->after_waypoint)) {
+        report(__LINE__) << "saved hold with a point off every floor left out";
+        return nullptr;
+    }
+    if (hold->dir < -1 || hold->dir > 7) {
+        report(__LINE__) << "saved hold direction out of range: " << hold->dir;
+        hold->dir = 0;
+    }
     return hold;
+}
+
+// Uses left below 0 read as none left: a count a file made up must not run past the int32 range
+// when a touch takes one.
+std::int32_t saved_trap_uses(const saved_record_t& record)
+{
+    const std::int32_t uses = record.read_int(saved_keys::rem).value_or(kTrapUnlimited);
+    if (uses >= 0)
+        return uses;
+    report(__LINE__) << "saved trap uses out of range: " << uses;
+    return 0;
 }
 
 std::vector<std::uint8_t> binary_of(const document_value_t* value)
@@ -238,7 +262,7 @@ std::shared_ptr<lower_t> restore_floor_object(system_t& owner, const saved_recor
     case lower_kind_t::trap:
         return std::make_shared<ltrap_t>(init, trap_state_t{record.read_int(saved_keys::no).value_or(0),
                                                             record.read_bool(saved_keys::ext).value_or(false),
-                                                            record.read_int(saved_keys::rem).value_or(kTrapUnlimited)});
+                                                            saved_trap_uses(record)});
     case lower_kind_t::plain:
         break;
     }

@@ -1,5 +1,5 @@
-// A battle of 100 cave walkers and 40 floor objects on a 65 x 65 one-room floor, backed up as a
-// save document carries it and rebuilt into a new battle (write_backup, check_backup,
+// A battle of 100 cave walkers, the hero and 40 floor objects on a 65 x 65 one-room floor, backed
+// up as a save document carries it and rebuilt into a new battle (write_backup, check_backup,
 // restore_backup), against the tagged writer and reader alone on that document: the same tree
 // written out by a plain copy and parsed back. The aim: BM_BackupAndRestore at most 2 times
 // BM_TaggedWriteAndRead. Needs the demo data target (demo_data).
@@ -13,6 +13,8 @@
 #include "battle/battle_spawns.h"
 #include "battle/battle_system.h"
 #include "battle/floor_objects.h"
+#include "battle/unit/player_unit.h"
+#include "battle/unit/unit_init.h"
 #include "bench/battle/demo_stage.h"
 #include "dungeon/floor.h"
 #include "zentlib/data/table_lookups.h"
@@ -31,6 +33,7 @@ constexpr std::int32_t kBackupUnits = 100;
 constexpr std::int32_t kBackupObjects = 40;
 constexpr std::int32_t kBackupWalker = 0x01000101;
 constexpr std::int32_t kBackupStop = 1011;
+constexpr std::int32_t kBackupHero = 0x01000001;
 constexpr std::int32_t kBackupLevel = 5;
 
 struct backup_stage_t {
@@ -58,6 +61,12 @@ struct backup_stage_t {
         }
         for (std::int32_t i = 0; i < kBackupObjects; ++i)
             add_floor_trap(system, *stop, {1 + i, 10}, 0);
+        // A backup is restored with its floor and its player only: a room whose grid is the
+        // stage's 65 x 65 cells, and the hero in its middle.
+        system.stratum_source = stratum_source_t{2, 0, 0, 0, kBackupSide - 4, kBackupSide - 5, ""};
+        system.add_unit(std::make_shared<unit::player_unit_t>(unit::make_unit_init(
+            system, find_unitinf(kBackupHero), {kBackupSide / 2, kBackupSide / 2}, 0, unit::kPlayerSide, {1, 2, 3, 4},
+            nullptr)));
         tagged_writer_t root = tagged_writer_t::begin_root_object();
         write_backup(system, {}, root);
         root.finish(document);
@@ -108,7 +117,7 @@ document_value_t parsed(const std::vector<std::uint8_t>& bytes)
 void BM_BackupAndRestore(benchmark::State& state)
 {
     backup_stage_t stage;
-    if (stage.system.units.size() != kBackupUnits) {
+    if (stage.system.units.size() != kBackupUnits + 1) {
         state.SkipWithError("no demo walker (build demo_data)");
         return;
     }
@@ -119,6 +128,10 @@ void BM_BackupAndRestore(benchmark::State& state)
         std::vector<std::uint8_t> bytes;
         root.finish(bytes);
         const std::optional<checked_backup_t> backup = check_backup(std::move(bytes));
+        if (!backup) {
+            state.SkipWithError("the backup is refused");
+            return;
+        }
         system_t rebuilt;
         restore_backup(rebuilt, {}, *backup, {});
         restored = rebuilt.units.size() + rebuilt.lowers.entries().size();

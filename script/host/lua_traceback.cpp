@@ -1,7 +1,10 @@
 // Tracebacks: the error message followed by the Lua call stack with the names and values of
 // every frame's upvalues and locals.
+#include <algorithm>
 #include <iomanip>
 #include <sstream>
+#include <streambuf>
+#include <string>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -14,6 +17,40 @@ namespace {
 
 // Nested tables are expanded down to this depth; deeper ones are written unexpanded.
 constexpr int kMaxTableDepth = 16;
+// The characters of one value the call stack shows: a script may hold texts and tables of any
+// size, and its stop must not write them whole into the log.
+constexpr std::size_t kMaxShownValue = 160;
+
+// Keeps the first `limit` characters written through it; past them the stream fails, so that a
+// table's expansion stops.
+class CappedText : public std::streambuf {
+public:
+    explicit CappedText(std::size_t limit) : limit_(limit) {}
+    const std::string& text() const { return text_; }
+    bool cut() const { return cut_; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char one = traits_type::to_char_type(c);
+        return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        const std::size_t room = limit_ - text_.size();
+        const std::size_t taken = std::min(room, static_cast<std::size_t>(n));
+        text_.append(s, taken);
+        cut_ = cut_ || taken < static_cast<std::size_t>(n);
+        return static_cast<std::streamsize>(taken);
+    }
+
+private:
+    std::size_t limit_;
+    std::string text_;
+    bool cut_ = false;
+};
 
 struct ValueWriter
 {
@@ -96,7 +133,7 @@ void ValueWriter::WriteTable(int index, bool expandNested, bool expandThis)
     open_tables.push_back(table);
     out << '{';
     const int length = static_cast<int>(lua_objlen(L, index));
-    for (int i = 1; i <= length; ++i) {
+    for (int i = 1; i <= length && out; ++i) {
         if (i > 1)
             out << ',';
         lua_rawgeti(L, index, i);
@@ -105,7 +142,7 @@ void ValueWriter::WriteTable(int index, bool expandNested, bool expandThis)
     }
     bool first = true;
     lua_pushnil(L);
-    while (lua_next(L, index) != 0) {
+    while (out && lua_next(L, index) != 0) {
         bool inArray = false;
         if (lua_type(L, -2) == LUA_TNUMBER) {
             const lua_Number key = lua_tonumber(L, -2);
@@ -181,6 +218,17 @@ void WriteLuaValue(std::ostream& out, const LuaValueContext& context)
     writer.Write(context.index, context.expand_nested, context.expand_this);
 }
 
+// The value on the top of the stack, cut after kMaxShownValue characters.
+void WriteShownValue(std::ostream& out, lua_State* L)
+{
+    CappedText capped(kMaxShownValue);
+    std::ostream text(&capped);
+    WriteLuaValue(text, {true, true, lua_gettop(L), L});
+    out << capped.text();
+    if (capped.cut())
+        out << "...(cut)";
+}
+
 void DumpLuaCallStack(std::ostream& out, lua_State* L)
 {
     const int top = lua_gettop(L);
@@ -206,7 +254,7 @@ void DumpLuaCallStack(std::ostream& out, lua_State* L)
                 const char* name = lua_getupvalue(L, top + 1, i);
                 if (name && IsShownName(name)) {
                     out << ' ' << name << '=';
-                    WriteLuaValue(out, {true, true, lua_gettop(L), L});
+                    WriteShownValue(out, L);
                 }
                 lua_settop(L, top + 1);
             }
@@ -218,7 +266,7 @@ void DumpLuaCallStack(std::ostream& out, lua_State* L)
                 break;
             if (IsShownName(name)) {
                 out << ' ' << name << '=';
-                WriteLuaValue(out, {true, true, lua_gettop(L), L});
+                WriteShownValue(out, L);
             }
             lua_settop(L, top);
         }

@@ -67,6 +67,8 @@ std::optional<save_file_head_t> ReadSaveFileHead(slot_storage_t& storage, std::u
         problem = "cannot be read";
     else if (file_size < minimum_save_file)
         problem = "shorter than 12 bytes";
+    else if (file_size > save_file_limit)
+        problem = "larger than any save";
     else if (!(head = InflateHead(file, file_size, save_header_size, plain_size)) && file.size() < file_size &&
              storage.ReadFile(path, file))
         // A stream whose header lies further in than the head read: the whole file.
@@ -120,10 +122,12 @@ bool slot_directory_t::LoadSlotRecord(std::u16string_view path, std::uint32_t co
 std::uint32_t slot_directory_t::SaveFileVersion(std::u16string_view path)
 {
     std::vector<std::uint8_t> file;
+    std::uint64_t file_size = 0;
     std::uint32_t plain_size = 0;
-    if (!storage_.ReadFile(path, file))
+    // The version lies in the image's first bytes: the head of the file holds them.
+    if (!storage_.ReadFileHead(path, save_head_read_size, file, file_size))
         return 0;
-    const auto head = InflateHead(file, file.size(), 8, plain_size);
+    const auto head = InflateHead(file, file_size, 8, plain_size);
     if (!head || head->size() < 8 || platform::LoadU32(head->data()) == 0)
         return 0;
     return platform::LoadU32(head->data() + 4);
@@ -197,11 +201,8 @@ int slot_directory_t::NewestSlot(int first, int end) const
 
 bool slot_directory_t::WriteSave(std::u16string_view path, const save_point_t& point)
 {
-    const std::vector<std::uint8_t> image = BuildSaveImage(point);
-    std::uint32_t total = 0;
-    const local_bytes_t block =
-        ByteToZip(Z_DEFAULT_COMPRESSION, image.data(), static_cast<std::uint32_t>(image.size()), &total);
-    return block && storage_.WriteFile(path, std::span<const std::uint8_t>(block.get(), total));
+    const std::vector<std::uint8_t> file = PackSaveImage(BuildSaveImage(point));
+    return !file.empty() && storage_.WriteFile(path, file);
 }
 
 bool slot_directory_t::DeleteSlot(int slot)
@@ -347,6 +348,21 @@ void slot_directory_t::RepairInterruptedSwap()
     for (const std::u16string* backup : {&files.a_body, &files.b_body, &files.a_picture, &files.b_picture})
         if (storage_.FileTime(*backup))
             storage_.DeleteFile(*backup);
+    SweepCopyLeftovers();
+}
+
+void slot_directory_t::SweepCopyLeftovers()
+{
+    // A copy or a deletion puts its target's files back itself when a step fails; one that was
+    // killed leaves its backups and work picture behind, whole or not, and of no use.
+    int swept = 0;
+    for (const std::u16string_view extension : {u".body.bak", u".snap.bak", u".snap.wrk"}) {
+        const std::u16string leftover = WorkFileName(extension);
+        if (storage_.FileTime(leftover) && storage_.DeleteFile(leftover))
+            ++swept;
+    }
+    if (swept > 0)
+        DebugPrintf("saveload: removed %d files an interrupted copy or deletion left behind", swept);
 }
 
 bool slot_directory_t::RestampSnapshot(std::u16string_view path, std::uint32_t new_slot, std::uint32_t expected_slot)

@@ -112,8 +112,8 @@ public:
 
     // Puts back a parked copy (a loaded interrupt save) whose slot has no save of its own.
     void RepairParkedSaves();
-    // Undoes an exchange of two slots that a kill interrupted, from the backups it had made
-    // (done by the first refresh of the records).
+    // Undoes an exchange of two slots that a kill interrupted, from the backups it had made, and
+    // sweeps what a killed copy or deletion left (done by the first refresh of the records).
     void RepairInterruptedSwap();
 
     int save_number_base = 1;
@@ -122,6 +122,7 @@ public:
     double last_load_time = 0.0;
 
 private:
+    void SweepCopyLeftovers();
     bool RestoreCopy(std::u16string_view destination, std::u16string_view backup);
     swap_files_t SwapFiles() const;
     bool WriteSwapJournal(int a, int b);

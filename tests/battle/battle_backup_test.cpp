@@ -10,6 +10,7 @@
 #include "battle/battle_backup.h"
 #include "battle/enemy_distributer.h"
 #include "battle/populated_floor_fixture.h"
+#include "battle/unit/saved_record.h"
 #include "dungeon/floor.h"
 #include "dungeon/rogue_map.h"
 #include "zentlib/store/game_store.h"
@@ -59,6 +60,47 @@ void put_radar(tagged_writer_t& root, std::int32_t width, std::int32_t height)
     map.WriteBlob(blob);
     root.put_string("radar");
     root.put_binary(blob.data(), blob.data() + blob.size());
+}
+
+constexpr std::uint32_t kEnemySides = 0x100;
+constexpr std::int32_t kDemoPotion = 0x00000101;
+constexpr std::int32_t kDemoStairs = 1011;
+
+struct saved_unit_t {
+    std::int32_t serial;
+    std::int32_t race;
+    std::uint32_t sides;
+    std::int32_t x, z;
+};
+
+void put_units(tagged_writer_t& root, const std::vector<saved_unit_t>& units)
+{
+    root.put_string("units");
+    tagged_writer_t list = root.begin_array();
+    for (const saved_unit_t& u : units) {
+        tagged_writer_t record = list.begin_array();
+        record.put_string(unit::saved_keys::unit);
+        record.put_int(u.serial);
+        record.put_string(unit::saved_keys::race);
+        record.put_int(u.race);
+        record.put_string(unit::saved_keys::type);
+        record.put_uint(u.sides);
+        unit::put_position(record, u.x, u.z);
+    }
+}
+
+// A room of 10 x 8 with the hero and what more the caller puts in.
+std::vector<std::uint8_t> room_battle(const std::vector<saved_unit_t>& more,
+                                      const std::function<void(tagged_writer_t&)>& members = nullptr)
+{
+    return document_of([&](tagged_writer_t& root) {
+        put_room_stratum(root, 10, 8, "");
+        std::vector<saved_unit_t> units{{1, kDemoHero, unit::kPlayerSide, 1, 1}};
+        units.insert(units.end(), more.begin(), more.end());
+        put_units(root, units);
+        if (members)
+            members(root);
+    });
 }
 
 std::vector<std::uint64_t> engine_states(system_t& system)
@@ -207,11 +249,95 @@ TEST_F(battle_backup, a_broken_backup_is_refused_whole_with_one_line_and_the_sto
     ASSERT_TRUE(stratum::build_room_floor(holder, {1, 2, 3, 4}, nullptr, nullptr, 10, 8));
     const std::vector<std::uint8_t> blob = holder.floor->minimap_blob();
     stratum::set_current_floor_size(64, 64);
-    EXPECT_TRUE(check_backup(document_of([&](tagged_writer_t& root) {
-                    put_room_stratum(root, 10, 8, "");
+    EXPECT_TRUE(check_backup(room_battle({}, [&](tagged_writer_t& root) {
                     root.put_string("radar");
                     root.put_binary(blob.data(), blob.data() + blob.size());
                 })).has_value());
+}
+
+TEST_F(battle_backup, a_battle_that_could_not_go_on_as_saved_is_refused_with_its_reason)
+{
+    struct case_t {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    };
+    const std::vector<case_t> cases{
+        {"no stratum", document_of([](tagged_writer_t& root) { put_units(root, {{1, kDemoHero, unit::kPlayerSide, 1, 1}}); }),
+         "it has no floor"},
+        {"no unit list", document_of([](tagged_writer_t& root) { put_room_stratum(root, 10, 8, ""); }),
+         "it has no unit list"},
+        {"no player", document_of([](tagged_writer_t& root) {
+             put_room_stratum(root, 10, 8, "");
+             put_units(root, {{1, kDemoSlime, kEnemySides, 1, 1}});
+         }),
+         "it has no player unit"},
+        {"two players", room_battle({{2, kDemoHero, unit::kPlayerSide, 3, 3}}), "it has 2 player units"},
+        {"the player off its floor", document_of([](tagged_writer_t& root) {
+             put_room_stratum(root, 10, 8, "");
+             put_units(root, {{1, kDemoHero, unit::kPlayerSide, 20, 1}});
+         }),
+         "its player stands off its floor, at 20, 1"},
+        {"plain numbers for unit records", document_of([](tagged_writer_t& root) {
+             put_room_stratum(root, 10, 8, "");
+             root.put_string("units");
+             tagged_writer_t list = root.begin_array();
+             for (int i = 0; i < 1000; ++i)
+                 list.put_int(0);
+         }),
+         "a unit record is no record"},
+        {"20,000 copies of one enemy", room_battle(std::vector<saved_unit_t>(20000, {7, kDemoSlime, kEnemySides, 4, 4})),
+         "it holds 20001 units, more than any floor"},
+        {"an enemy on the hero's cell", room_battle({{2, kDemoSlime, kEnemySides, 1, 1}}),
+         "two units stand on the cell 1, 1"},
+        {"an enemy under a wide boss", room_battle({{2, kDemoBoss, kEnemySides, 4, 4}, {3, kDemoSlime, kEnemySides, 5, 5}}),
+         "two units stand on the cell 5, 5"},
+        {"a serial twice", room_battle({{1, kDemoSlime, kEnemySides, 5, 5}}), "two saved objects have the serial 1"},
+        {"an enemy with an item's record", room_battle({{2, kDemoPotion, kEnemySides, 5, 5}}),
+         "saved with the record of an item or a floor object"},
+        {"an enemy with the stairs' record", room_battle({{2, kDemoStairs, kEnemySides, 5, 5}}),
+         "saved with the record of an item or a floor object"},
+        {"a floor-object list that is no list", room_battle({}, [](tagged_writer_t& root) {
+             root.put_string("lowers");
+             root.put_int(3);
+         }),
+         "its floor-object list is no list"},
+        {"a member of a million values", room_battle({}, [](tagged_writer_t& root) {
+             root.put_string("lyriki");
+             tagged_writer_t list = root.begin_array();
+             for (int i = 0; i < 1 << 20; ++i)
+                 list.put_int(1);
+         }),
+         "it holds more values than any saved battle"},
+    };
+    for (const case_t& c : cases) {
+        rothmel::test::log_capture_t log;
+        EXPECT_FALSE(check_backup(c.bytes).has_value()) << c.what;
+        ASSERT_EQ(log.lines().size(), 1u) << c.what;
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << c.what << ": " << log.lines()[0];
+    }
+    EXPECT_TRUE(check_backup(room_battle({{2, kDemoSlime, kEnemySides, 3, 3}, {3, kDemoBoss, kEnemySides, 5, 5}})))
+        << "units on cells of their own pass";
+}
+
+TEST_F(battle_backup, a_reason_met_many_times_writes_a_few_lines_and_a_count)
+{
+    std::vector<saved_unit_t> unknown;
+    for (std::int32_t i = 0; i < 500; ++i)
+        unknown.push_back({100 + i, 0x21777777, kEnemySides, 2, 2});
+    std::optional<checked_backup_t> backup = check_backup(room_battle(unknown));
+    ASSERT_TRUE(backup.has_value()) << "records of an unknown race are left out, not refused";
+    rothmel::test::log_capture_t log;
+    system_t restored;
+    restore_into(restored, *backup);
+    EXPECT_EQ(restored.units.size(), 1u);
+    std::size_t shown = 0, counted = 0;
+    for (const std::string& line : log.lines()) {
+        shown += line.find("unknown race left out") != std::string::npos ? 1 : 0;
+        counted += line.find("492 more lines of this kind left out") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 8u);
+    EXPECT_EQ(counted, 1u);
 }
 
 TEST_F(battle_backup, saved_objects_off_the_rebuilt_floor_are_left_out_and_logged)
@@ -219,7 +345,8 @@ TEST_F(battle_backup, saved_objects_off_the_rebuilt_floor_are_left_out_and_logge
     system_t source;
     restore(source, demo_battle());
     ASSERT_FALSE(source.units.empty());
-    source.stratum_source = stratum_source_t{2, 2, 0, 0, 3, 3, ""};
+    // The hero stands at 3, 3: on the floor, and most of the others off it.
+    source.stratum_source = stratum_source_t{2, 2, 0, 0, 4, 4, ""};
     std::optional<checked_backup_t> backup = check_backup(backup_bytes(source));
     ASSERT_TRUE(backup.has_value());
     rothmel::test::log_capture_t log;
@@ -229,12 +356,14 @@ TEST_F(battle_backup, saved_objects_off_the_rebuilt_floor_are_left_out_and_logge
     std::size_t off = 0;
     for (const auto& [serial, u] : source.units)
         off += u->position().x >= restored.floor()->width() || u->position().z >= restored.floor()->height() ? 1 : 0;
-    ASSERT_GT(off, 0u) << "the demo battle has units beyond a 3 x 3 room";
+    ASSERT_GT(off, 0u) << "the demo battle has units beyond a 4 x 4 room";
     EXPECT_EQ(restored.units.size(), source.units.size() - off);
     std::size_t logged = 0;
     for (const std::string& line : log.lines())
-        logged += line.find("off the floor") != std::string::npos ? 1 : 0;
-    EXPECT_GE(logged, off);
+        logged += line.find("off the floor left out") != std::string::npos ? 1 : 0;
+    // Units and floor objects off the floor share the reason: a few lines, then a count.
+    EXPECT_GE(logged, std::min<std::size_t>(off, 8));
+    EXPECT_LE(logged, 8u);
     for (const auto& [serial, u] : restored.units)
         EXPECT_LT(u->position().x, restored.floor()->width());
 }
@@ -242,7 +371,7 @@ TEST_F(battle_backup, saved_objects_off_the_rebuilt_floor_are_left_out_and_logge
 TEST_F(battle_backup, an_older_backup_with_a_mirrored_flag_sets_the_mirrored_variable)
 {
     for (const bool mirrored : {true, false}) {
-        const std::vector<std::uint8_t> bytes = document_of([mirrored](tagged_writer_t& root) {
+        const std::vector<std::uint8_t> bytes = room_battle({}, [mirrored](tagged_writer_t& root) {
             root.put_string("general");
             tagged_writer_t general = root.begin_array();
             for (int i = 0; i < 7; ++i)

@@ -246,6 +246,20 @@ TEST_F(ObjectRestore, UntrustedRecordsAreMendedOrSkippedWithOneLineEach)
              w.put_double(INFINITY);
          })),
          1, 1, [](const enemy_unit_t& e) { EXPECT_EQ(200.0, e.stored_hp()); }},
+        {"a HP of -5 reads as absent: full health",
+         enemy_with(npc([](tagged_writer_t& w) {
+             w.put_int(5);
+             w.put_int(5);
+             w.put_double(-5.0);
+         })),
+         1, 1, [](const enemy_unit_t& e) { EXPECT_EQ(200.0, e.stored_hp()); }},
+        {"a HP of -1e300 too",
+         enemy_with(npc([](tagged_writer_t& w) {
+             w.put_int(5);
+             w.put_int(5);
+             w.put_double(-1e300);
+         })),
+         1, 1, [](const enemy_unit_t& e) { EXPECT_EQ(200.0, e.stored_hp()); }},
         {"five elements with a single item id",
          enemy_with(npc([](tagged_writer_t& w) {
              w.put_int(12);
@@ -286,6 +300,14 @@ TEST_F(ObjectRestore, UntrustedRecordsAreMendedOrSkippedWithOneLineEach)
              w.put_binary(junk, junk + sizeof junk);
          }),
          1, 0, [](const enemy_unit_t& e) { EXPECT_EQ(1, e.level()); }},
+        {"a hold with a point off every floor is left out",
+         enemy_with([](tagged_writer_t& w) {
+             w.put_string(saved_keys::hug2);
+             tagged_writer_t words = w.begin_array();
+             for (const std::int32_t v : {0x20000005, 0x20000005, 2, std::numeric_limits<std::int32_t>::max(), 3, 4, 3, 5, 3})
+                 words.put_int(v);
+         }),
+         1, 1, [](const enemy_unit_t& e) { EXPECT_EQ(e.hold, nullptr); }},
         {"an unknown race is left out",
          [](tagged_writer_t& w) {
              put_int(w, saved_keys::race, 0x21777777);
@@ -426,6 +448,8 @@ TEST_F(ObjectRestore, TrapRecordsReadAnyNumber)
          },
          7},
         {"zero", [](tagged_writer_t& w) { put_int(w, saved_keys::rem, 0); }, 0},
+        {"below 0: none left, so that a touch cannot run past the range",
+         [](tagged_writer_t& w) { put_int(w, saved_keys::rem, std::numeric_limits<std::int32_t>::min()); }, 0},
     };
     for (const case_t& c : cases) {
         system_t restored;

@@ -119,6 +119,23 @@ TEST(UnitGeometry, FreeCellSearches)
     EXPECT_EQ(ring_two.z, far.z);
 }
 
+TEST(UnitGeometry, SearchesAroundTheEdgesOfTheRangeSaturate)
+{
+    // A script may ask around any int32 point: the spiral stops at the range's edge instead of
+    // wrapping to the far side (which the sanitizers also report as an overflow).
+    for (const horizontal_t start : {horizontal_t{INT32_MIN, INT32_MIN}, horizontal_t{INT32_MAX, INT32_MAX},
+                                     horizontal_t{INT32_MIN, INT32_MAX}}) {
+        std::int64_t farthest = 0;
+        const auto nowhere = [&](horizontal_t c) {
+            farthest = std::max<std::int64_t>({farthest, std::llabs(std::int64_t{c.x} - start.x),
+                                               std::llabs(std::int64_t{c.z} - start.z)});
+            return false;
+        };
+        EXPECT_FALSE(find_free_cell_near(start, 0, nowhere, 0, horizontal_t{0, 0}).found);
+        EXPECT_LE(farthest, 8) << start.x << ", " << start.z;
+    }
+}
+
 TEST(UnitGeometry, PartitionByFacingAndPointSearch)
 {
     point_list_t points = {{5, 5}, {5, 4}, {6, 5}, {5, 3}, {4, 5}};

@@ -1,6 +1,7 @@
 #include "zentlib/data/document.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 
 namespace rothmel {
@@ -219,15 +220,18 @@ public:
     static constexpr std::size_t max_depth = 1024;
 
     document_parser_t(document_value_t& root, const std::uint8_t*& cursor, const std::uint8_t* end,
-                      bool lowercase_keys, document_value_t::string_table_ptr strings)
-        : root_(root), cursor_(cursor), end_(end), lowercase_keys_(lowercase_keys), strings_(std::move(strings))
+                      bool lowercase_keys, document_value_t::string_table_ptr strings, std::size_t node_limit)
+        : root_(root), cursor_(cursor), end_(end), lowercase_keys_(lowercase_keys), strings_(std::move(strings)),
+          nodes_left_(node_limit)
     {
     }
 
-    void run()
+    // False when the reading stopped at the node limit.
+    bool run()
     {
         while (cursor_ < end_ && step()) {
         }
+        return !cut_;
     }
 
 private:
@@ -284,9 +288,15 @@ private:
         return true;
     }
 
-    // Stores a node in the current container, or as the root; null when there is no place.
+    // Stores a node in the current container, or as the root; null when there is no place or
+    // the node limit is reached.
     document_value_t* place(document_value_t* container, std::string key, document_value_t node)
     {
+        if (nodes_left_ == 0) {
+            cut_ = true;
+            return nullptr;
+        }
+        --nodes_left_;
         if (container == nullptr) {
             if (!root_.empty() || node.is_scalar())
                 return nullptr;
@@ -305,6 +315,8 @@ private:
     bool lowercase_keys_;
     document_value_t::string_table_ptr strings_;
     std::vector<document_value_t*> stack_;
+    std::size_t nodes_left_;
+    bool cut_ = false;
 };
 
 void dump_scalar(const document_value_t& node, std::string& out)
@@ -366,12 +378,18 @@ void dump_scalar(const document_value_t& node, std::string& out)
 document_value_t& parse_tagged_document(document_value_t& root, const std::uint8_t*& cursor,
                                         const std::uint8_t* end, bool lowercase_keys)
 {
+    parse_tagged_document_within(root, cursor, end, lowercase_keys, SIZE_MAX);
+    return root;
+}
+
+bool parse_tagged_document_within(document_value_t& root, const std::uint8_t*& cursor, const std::uint8_t* end,
+                                  bool lowercase_keys, std::size_t node_limit)
+{
     root.clear();
     auto strings = read_string_table(cursor, end);
     if (cursor == nullptr || cursor >= end)
-        return root;
-    document_parser_t(root, cursor, end, lowercase_keys, std::move(strings)).run();
-    return root;
+        return true;
+    return document_parser_t(root, cursor, end, lowercase_keys, std::move(strings), node_limit).run();
 }
 
 std::uint32_t tagged_value_to_uint(const document_value_t& node, std::uint32_t fallback)

@@ -113,6 +113,13 @@ private:
 // advances cursor past what was read. Never fails: bad or truncated input gives what was read.
 document_value_t& parse_tagged_document(document_value_t& root, const std::uint8_t*& cursor,
                                         const std::uint8_t* end, bool lowercase_keys);
+// The same reading at most node_limit nodes (containers and scalars): a file a few kilobytes
+// long may hold millions of one-byte values, each a node. False when the document holds more;
+// the root then holds what was read.
+// The nodes a saved document may hold: many times a real save's.
+inline constexpr std::size_t kSavedNodeLimit = std::size_t{1} << 19;
+bool parse_tagged_document_within(document_value_t& root, const std::uint8_t*& cursor, const std::uint8_t* end,
+                                  bool lowercase_keys, std::size_t node_limit);
 
 // The value of a scalar node, or the default when the node is no scalar or does not convert.
 std::uint32_t tagged_value_to_uint(const document_value_t& node, std::uint32_t fallback);

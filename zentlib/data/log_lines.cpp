@@ -6,6 +6,8 @@ namespace rothmel {
 
 namespace {
 
+thread_local log_line_cap_t* active_cap = nullptr;
+
 // Narrow texts of the loaders (paths, names, numbers) are taken character by character.
 void append_widened(std::u16string& out, std::string_view text)
 {
@@ -31,6 +33,7 @@ LOG::logstream& log_write_cstring(LOG::logstream& stream, const char* text)
 }
 
 log_line_t::log_line_t(std::string_view source, int line, kind_t kind)
+    : written_(active_cap == nullptr || active_cap->admit(source, line))
 {
     append_widened(text_, source);
     *this << "(" << line << (kind == error ? "): error: " : "): warning: ");
@@ -38,6 +41,8 @@ log_line_t::log_line_t(std::string_view source, int line, kind_t kind)
 
 log_line_t::~log_line_t()
 {
+    if (!written_)
+        return;
     LOG::logstream& stream = LOG::get_stream();
     stream.write(text_.data(), static_cast<std::streamsize>(text_.size()));
     log_endl(stream);
@@ -45,13 +50,15 @@ log_line_t::~log_line_t()
 
 log_line_t& log_line_t::operator<<(std::u16string_view text)
 {
-    text_.append(text);
+    if (written_)
+        text_.append(text);
     return *this;
 }
 
 log_line_t& log_line_t::operator<<(std::string_view text)
 {
-    append_widened(text_, text);
+    if (written_)
+        append_widened(text_, text);
     return *this;
 }
 
@@ -60,6 +67,22 @@ log_line_t& log_line_t::append_signed(std::int64_t value) { return *this << std:
 log_line_t& log_line_t::append_unsigned(std::uint64_t value)
 {
     return *this << std::string_view(std::to_string(value));
+}
+
+log_line_cap_t::log_line_cap_t(std::size_t shown) : shown_(shown), outer_(active_cap) { active_cap = this; }
+
+log_line_cap_t::~log_line_cap_t()
+{
+    active_cap = outer_;
+    for (const auto& [reason, count] : counts_)
+        if (count > shown_)
+            log_line_t(reason.first, reason.second, log_line_t::error)
+                << (count - shown_) << " more lines of this kind left out";
+}
+
+bool log_line_cap_t::admit(std::string_view source, int line)
+{
+    return ++counts_[{std::string(source), line}] <= shown_;
 }
 
 }  // namespace rothmel

@@ -5,6 +5,7 @@
 #pragma once
 #include <concepts>
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -38,6 +39,27 @@ private:
     log_line_t& append_unsigned(std::uint64_t value);
 
     std::u16string text_;
+    bool written_ = true;
+};
+
+// While one lives, the report lines of this thread are counted by their source and line: past
+// `shown` lines of one reason the rest are left out, and its end writes one line per reason
+// with how many were. A reader of a file that may repeat one fault a million times holds one,
+// so that its log stays short. Scopes nest; the innermost counts.
+class log_line_cap_t {
+public:
+    explicit log_line_cap_t(std::size_t shown);
+    log_line_cap_t(const log_line_cap_t&) = delete;
+    log_line_cap_t& operator=(const log_line_cap_t&) = delete;
+    ~log_line_cap_t();
+
+    // Whether a line of this reason is written, counting it.
+    bool admit(std::string_view source, int line);
+
+private:
+    std::size_t shown_;
+    std::map<std::pair<std::string, int>, std::size_t> counts_;
+    log_line_cap_t* outer_;
 };
 
 }  // namespace rothmel

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "zentlib/store/game_store.h"
+#include "zentlib/data/level_rules.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
 
@@ -173,7 +174,10 @@ stat_block_t grow_stats_to_level(std::int32_t level, const stat_block_t& base, c
                                  const stat_block_t& growth)
 {
     stat_block_t out = base;
-    for (std::int32_t l = 2; l <= level; ++l)
+    // No unit holds a level past the uncapped kind's cap, so the growth stops there: a level a
+    // file or a script made up costs no more steps than that.
+    const std::int32_t top = std::min(level, level_cap_by_kind(2));
+    for (std::int32_t l = 2; l <= top; ++l)
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] += base[i] * rate[i] + growth[i] * l;
     return out;

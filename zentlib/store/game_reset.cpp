@@ -177,10 +177,12 @@ bool reset_floor_seeds()
 
 void test_status(const test_status_t& values)
 {
-    set_level_capped(store_sections().pc.for_update(), values.player_level, level_cap(), 1);
+    level_record_t& player = store_sections().pc.for_update();
+    set_level_capped(player, values.player_level, level_cap(), 1);
     status_t& status = status_instance().for_update();
+    // The HP grows to the level the cap left, not to the one asked for.
     if (const info::unitinf_t* hero = find_unitinf(10)) {
-        const double maximum = stats_at_level(values.player_level, false, false, false, *hero)[0];
+        const double maximum = stats_at_level(player.level, false, false, false, *hero)[0];
         status.hp = std::max(1.0, maximum * values.player_hp_ratio);
     }
     status.mp = values.player_mp;

@@ -1,9 +1,12 @@
 #include "zentlib/store/game_store.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
+#include "zentlib/store/companion_rules.h"
 #include "zentlib/store/item_container.h"
+#include "zentlib/data/level_rules.h"
 #include "zentlib/data/log_lines.h"
 #include "zentlib/data/tagged_value_utilities.h"
 #include "zentlib/data/tagged_writer.h"
@@ -24,7 +27,10 @@ void log_store_error(std::u16string_view source, std::string_view reason)
 void parse_section_bytes(const std::vector<std::uint8_t>& bytes, document_value_t& root)
 {
     const std::uint8_t* cursor = bytes.data();
-    parse_tagged_document(root, cursor, bytes.data() + bytes.size(), false);
+    if (parse_tagged_document_within(root, cursor, bytes.data() + bytes.size(), false, kSavedNodeLimit))
+        return;
+    root.clear();
+    log_store_error(u"game data", "a section holds more values than any save; it starts empty");
 }
 
 namespace {
@@ -61,6 +67,27 @@ void refuse_index(const char* what, std::uint32_t index)
 }
 
 std::unordered_map<std::uint64_t, std::uint64_t> engine_cache;
+
+// Saved levels outside 1..cap are clamped into it, as a saved enemy's are: the stats grow level
+// by level, so a level a file made up must not reach the growth. The count of levels clamped.
+std::size_t clamp_saved_levels(level_record_t& levels, std::int32_t cap)
+{
+    const std::int32_t top = std::max(cap, 1);
+    std::size_t clamped = 0;
+    for (std::int32_t* level : {&levels.level, &levels.best_level}) {
+        clamped += *level < 1 || *level > top ? 1 : 0;
+        *level = std::clamp(*level, 1, top);
+    }
+    return clamped;
+}
+
+// One line for a section, however many of its levels were clamped.
+void report_clamped_levels(std::size_t clamped, const char* whose, std::int32_t cap)
+{
+    if (clamped != 0)
+        log_store_error(u"game data", std::to_string(clamped) + " saved " + whose +
+                                          " levels out of range, clamped to 1.." + std::to_string(std::max(cap, 1)));
+}
 
 }  // namespace
 
@@ -122,6 +149,7 @@ void pc_t::read(view_t& v, const document_value_t& root)
         v.level = element_int_or(*e, 0, 1);
         v.best_level = element_int_or(*e, 1, 1);
         v.exp = element_int_or(*e, 2, 0);
+        report_clamped_levels(clamp_saved_levels(v, level_cap_by_kind(0)), "player", level_cap_by_kind(0));
     }
 }
 
@@ -185,6 +213,7 @@ void dvalet_t::read(view_t& v, const document_value_t& root)
     if (column[0] == nullptr)
         return;
     std::array<std::size_t, 7> next{};
+    std::size_t clamped = 0;
     for (const document_value_t& id_node : *column[0]) {
         const std::int32_t id = int_or(id_node, 0);
         if (id == 0)
@@ -203,7 +232,9 @@ void dvalet_t::read(view_t& v, const document_value_t& root)
                 continue;
             *fields[c - 1] = int_or((*column[c])[next[c]++], *fields[c - 1]);
         }
+        clamped += clamp_saved_levels(record.levels, valet_max_level());
     }
+    report_clamped_levels(clamped, "companion", valet_max_level());
     v.erase(0);
 }
 

@@ -343,10 +343,24 @@ std::optional<document_value_t> ParseGameDataSections(const std::uint8_t* begin,
 {
     document_value_t root;
     const std::uint8_t* cursor = begin;
-    if (begin != nullptr && begin < end)
-        parse_tagged_document(root, cursor, end, false);
+    if (begin != nullptr && begin < end && !parse_tagged_document_within(root, cursor, end, false, kSavedNodeLimit)) {
+        log_store_error(u"game data", "the document holds more values than any save, refused");
+        return std::nullopt;
+    }
     if (root.as_object() == nullptr)
         return std::nullopt;
+    // The sections are read when first asked for, long after the load: one that would be cut
+    // then refuses the save now, before anything of it is applied.
+    for (const auto& [key, value] : *root.as_object()) {
+        const span_t payload = tagged_value_binary_span(value);
+        document_value_t section;
+        const std::uint8_t* at = payload.first;
+        if (payload.first != payload.second &&
+            !parse_tagged_document_within(section, at, payload.second, false, kSavedNodeLimit)) {
+            log_store_error(u"game data", "section \"" + key + "\" holds more values than any save, refused");
+            return std::nullopt;
+        }
+    }
     return root;
 }
 

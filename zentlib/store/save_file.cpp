@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <zlib.h>
+
 #include "base/debug_log.h"
 #include "base/file.h"
 #include "base/file_names.h"
@@ -23,6 +25,27 @@ namespace {
 constexpr std::uint32_t script_chunk_tag = 0x20524353;  // "SCR "
 constexpr std::size_t script_chunk_header = 12;
 constexpr std::size_t minimum_file = 12;
+constexpr std::uint32_t checksum_tag = 0x204D5553;  // "SUM "
+
+std::uint32_t image_checksum(const std::vector<std::uint8_t>& image)
+{
+    return static_cast<std::uint32_t>(
+        crc32(crc32(0L, Z_NULL, 0), image.data(), static_cast<uInt>(image.size())));
+}
+
+// What follows the compressed block: nothing (an older save) or exactly the check.
+std::optional<std::string> check_image(const std::uint8_t* file, std::size_t size, const std::vector<std::uint8_t>& image)
+{
+    const std::size_t block_end = kZipBlockHeaderSize + platform::LoadU32(file + 8);
+    const std::size_t after = size - block_end;
+    if (after == 0)
+        return std::nullopt;
+    if (after != save_checksum_size || platform::LoadU32(file + block_end) != checksum_tag)
+        return std::to_string(after) + " bytes after its compressed block are no check of it";
+    if (platform::LoadU32(file + block_end + 4) != image_checksum(image))
+        return std::string("its check does not match its content: the file is damaged");
+    return std::nullopt;
+}
 
 bool fail(std::u16string_view path, const std::string& reason)
 {
@@ -199,21 +222,46 @@ std::optional<std::string> ParseSaveImage(std::vector<std::uint8_t>&& image, std
     return std::nullopt;
 }
 
+std::vector<std::uint8_t> PackSaveImage(const std::vector<std::uint8_t>& image)
+{
+    std::uint32_t total = 0;
+    const local_bytes_t block =
+        ByteToZip(Z_DEFAULT_COMPRESSION, image.data(), static_cast<std::uint32_t>(image.size()), &total);
+    if (!block)
+        return {};
+    std::vector<std::uint8_t> file(block.get(), block.get() + total);
+    platform::AppendU32(file, checksum_tag);
+    platform::AppendU32(file, image_checksum(image));
+    return file;
+}
+
+std::optional<std::string> UnpackSaveFile(const std::uint8_t* file, std::size_t size, std::vector<std::uint8_t>& image)
+{
+    if (size < minimum_file)
+        return std::string("shorter than 12 bytes");
+    // A small file may claim a huge image: refused before any of it is inflated.
+    if (file[0] == 'Z' && file[1] == 'F' && platform::LoadU32(file + 4) > save_image_limit)
+        return "it would inflate to " + std::to_string(platform::LoadU32(file + 4)) + " bytes, past the bound of a save";
+    if (!ZipToVector(file, static_cast<std::uint32_t>(size), image))
+        return std::string("the compressed block does not inflate");
+    if (auto reason = check_image(file, size, image)) {
+        image.clear();
+        return reason;
+    }
+    return std::nullopt;
+}
+
 bool ReadSaveFile(std::u16string_view path, std::uint32_t code_page, save_point_t& point)
 {
     std::uint32_t file_size = 0;
-    local_bytes_t file = LoadFile(path, &file_size);
+    local_bytes_t file = LoadFile(path, &file_size, save_file_limit + 1);
     if (!file)
         return fail(path, "cannot be read");
-    if (file_size < minimum_file)
-        return fail(path, "shorter than 12 bytes");
-    // A small file may claim a huge image: refused before any of it is inflated.
-    if (file[0] == 'Z' && file[1] == 'F' && platform::LoadU32(file.get() + 4) > save_image_limit)
-        return fail(path, "it would inflate to " + std::to_string(platform::LoadU32(file.get() + 4)) +
-                              " bytes, past the bound of a save");
+    if (file_size > save_file_limit)
+        return fail(path, "larger than " + std::to_string(save_file_limit) + " bytes, past the bound of a save");
     std::vector<std::uint8_t> image;
-    if (!ZipToVector(file.get(), file_size, image))
-        return fail(path, "the compressed block does not inflate");
+    if (const auto reason = UnpackSaveFile(file.get(), file_size, image))
+        return fail(path, *reason);
     file.reset();
     if (const auto reason = ParseSaveImage(std::move(image), code_page, point))
         return fail(path, *reason);
@@ -222,8 +270,8 @@ bool ReadSaveFile(std::u16string_view path, std::uint32_t code_page, save_point_
 
 bool WriteSaveFile(std::u16string_view path, const save_point_t& point)
 {
-    const std::vector<std::uint8_t> image = BuildSaveImage(point);
-    return SaveZippedFile(path, image.data(), static_cast<std::uint32_t>(image.size()), true) != 0;
+    const std::vector<std::uint8_t> file = PackSaveImage(BuildSaveImage(point));
+    return !file.empty() && SaveFile(path, file.data(), file.size(), true) != 0;
 }
 
 std::u16string SaveFilesFolder()
@@ -262,7 +310,7 @@ bool LoadSaveData(std::u16string_view path, const save_point_t& point, const scr
         return fail(path, "the \"SCR \" chunk length runs past the data block");
     const std::optional<document_value_t> document = ParseGameDataSections(data + chunk_length, data + size);
     if (!document)
-        return fail(path, "the game data document has no root object");
+        return fail(path, "the game data document does not read");
     if (read_script && !read_script(data, chunk_length))
         return fail(path, "the script variables do not read");
     ApplyGameDataSections(*document);

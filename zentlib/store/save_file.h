@@ -1,6 +1,8 @@
 // Save files: a fixed header, the data block (the script variables' "SCR " chunk followed by the
 // save document) and the replay block, compressed as one zipped block and written through the
-// safe save (temporary file, flush, rename; never in place).
+// safe save (temporary file, flush, rename; never in place). After the block the file carries a
+// check of this game's own: "SUM " and the CRC-32 of the inflated image (little-endian). Older
+// saves end with the block and load unchecked; a save whose check does not match is refused.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,10 @@ inline constexpr std::size_t save_header_size = 272;
 // past it is refused before inflating.
 inline constexpr std::uint32_t save_image_limit = 64u << 20;
 inline constexpr std::size_t save_header_v5_size = 208;
+// The largest save file read: a real save is a few hundred kilobytes, and a larger file (a
+// sparse one costs nothing on disk) is refused before it is read.
+inline constexpr std::uint32_t save_file_limit = 16u << 20;
+inline constexpr std::size_t save_checksum_size = 8;
 
 struct save_header_t {
     std::uint32_t length = save_header_size;
@@ -56,6 +62,11 @@ std::optional<std::string> ParseSaveImage(const std::uint8_t* image, std::size_t
 // The same taking the image, whose data block becomes the point's data without a copy.
 std::optional<std::string> ParseSaveImage(std::vector<std::uint8_t>&& image, std::uint32_t code_page,
                                           save_point_t& point);
+
+// The image as a save file's bytes: the compressed block and its check; empty on failure.
+std::vector<std::uint8_t> PackSaveImage(const std::vector<std::uint8_t>& image);
+// The inflated image of a save file's bytes, or the reason it is refused.
+std::optional<std::string> UnpackSaveFile(const std::uint8_t* file, std::size_t size, std::vector<std::uint8_t>& image);
 
 // Every failure logs "path: error: reason" and returns false with point unchanged.
 bool ReadSaveFile(std::u16string_view path, std::uint32_t code_page, save_point_t& point);

@@ -134,19 +134,65 @@ TEST_F(KeyBindingsFile, AWronglyShapedFileGivesTheDefaultsWithOneLogLine)
     }
 }
 
-TEST_F(KeyBindingsFile, OnlyTheRowsInTheFileAreBound)
+TEST_F(KeyBindingsFile, TheRowsInTheFileAreBoundAndMissingOnesKeepTheirDefaults)
 {
-    write_rows({{7, 0, kTableSpace}, {6, 0, 'A'}, {6, 0, 'B'}, {8, 3, 'H'}, {0, 0, 'Z'}});
+    write_rows({{7, 0, kTableSpace}, {6, 0, 'A'}, {6, 0, 'B'}, {8, 3, 'H'}, {0, 0, 'Z'}, {777, 0, 'U'}, {-1, 0, 0x28272641}});
     key_bindings table;
-    ASSERT_TRUE(load_key_bindings(table, path()));
+    testing::internal::CaptureStderr();
+    const bool read = load_key_bindings(table, path());
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(read) << log;
+    const key_bindings defaults = table_defaults();
     EXPECT_EQ(kTableSpace, table.entries[7].binding.key);
     EXPECT_EQ('A', table.entries[5].binding.key) << "the first row of command 6 counts";
     EXPECT_EQ('A', table.entries[6].binding.key) << "entries 5 and 6 take the same row";
-    EXPECT_EQ(0, table.entries[8].binding.key) << "rows of another key column are not the table's";
-    EXPECT_EQ(0, table.entries[1].binding.key);
-    EXPECT_EQ(0, table.entries[1].binding.pad);
-    EXPECT_EQ((direction_table_t{}), table.directions[0]) << "no default fills a missing row";
-    EXPECT_EQ(0, table.slots[0].binding.key);
+    EXPECT_EQ(defaults.entries[8].binding.key, table.entries[8].binding.key)
+        << "rows of another key column are not the table's: the default stays";
+    EXPECT_EQ(defaults.entries[1].binding.key, table.entries[1].binding.key);
+    EXPECT_EQ(defaults.entries[1].binding.pad, table.entries[1].binding.pad);
+    EXPECT_EQ((direction_table_t{0x41, 0x26, 0x27, 0x28}), table.directions[0]) << "direction table 1's row counts";
+    EXPECT_EQ(defaults.slots[0].binding.key, table.slots[0].binding.key);
+    EXPECT_NE(std::string::npos, log.find("rows of unknown commands dropped: 777")) << log;
+    EXPECT_NE(std::string::npos, log.find("commands without a row keep their default keys: -2, 1, 2")) << log;
+}
+
+TEST_F(KeyBindingsFile, ATableThatLeavesADirectionWithoutAKeyIsRefused)
+{
+    const struct {
+        const char* name;
+        std::vector<file_row_t> rows;
+        bool taken;
+    } cases[] = {
+        {"the arrows cleared", {{-1, 0, 0}, {-2, 0, 0}}, false},
+        {"one direction in neither table", {{-1, 0, 0x28002625}, {-2, 0, 0}}, false},
+        {"the two tables together cover the four", {{-1, 0, 0x00002625}, {-2, 0, 0x44430000}}, true},
+        {"no direction rows: the arrows", {{7, 0, kTableSpace}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_rows(c.rows);
+        key_bindings table;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.taken, load_key_bindings(table, path()));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(!c.taken, log.find("without a key; the default keys apply") != std::string::npos) << log;
+        if (!c.taken) {
+            EXPECT_TRUE(same_bindings(table_defaults(), table));
+        }
+    }
+}
+
+TEST_F(KeyBindingsFile, AFileFarLargerThanAnyKeyTableIsNotRead)
+{
+    // A table whose file runs on, sparse, to a gigabyte: refused before it is read whole.
+    write_rows({{7, 0, kTableSpace}});
+    std::filesystem::resize_file(folder_ + "/save910.dat", std::uintmax_t{1} << 30);
+    key_bindings table;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(load_key_bindings(table, path()));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, log.find("save910.dat is no key table")) << log;
+    EXPECT_TRUE(same_bindings(table_defaults(), table));
 }
 
 TEST_F(KeyBindingsFile, SavingAndLoadingGivesTheSameTable)

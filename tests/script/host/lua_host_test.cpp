@@ -1,5 +1,6 @@
 // The Lua host: calls by name, typed results, print, tracebacks with the Lua call stack, and the
 // guards against scripts that never return.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/codepage.h"
@@ -181,6 +182,24 @@ TEST_F(LuaHostTest, ASelfReferencingLocalDoesNotMakeTheDumpEndless)
     // The table is expanded once; its references to itself are written unexpanded.
     EXPECT_NE(log.find(" t={1,{"), std::string::npos) << log;
     EXPECT_NE(log.find("}, \"me\"={"), std::string::npos) << log;
+}
+
+TEST_F(LuaHostTest, LongValuesAreCutInTheCallStack)
+{
+    Start();
+    Eval("function big_values() local text = string.rep('x', 70000) local list = {} "
+         "for i = 1, 100000 do list[i] = i end local small = 'kept' error('stop') end");
+    TakeLog();
+    EXPECT_FALSE(CallFunction("big_values", nullptr, 0, nullptr));
+    const std::string log = TakeLog();
+    EXPECT_EQ(Count(log, "...(cut)"), 2u) << log.substr(0, 2000);
+    EXPECT_NE(log.find(" small=\"kept\""), std::string::npos) << "short values stay whole";
+    std::size_t longest = 0;
+    for (std::size_t at = 0, end = 0; at < log.size(); at = end + 1) {
+        end = std::min(log.find('\n', at), log.size());
+        longest = std::max(longest, end - at);
+    }
+    EXPECT_LT(longest, 600u);
 }
 
 TEST_F(LuaHostTest, CoroutineResumeReturnsTheCoroutinesCallStackOnError)

@@ -266,7 +266,8 @@ TEST_F(SlotDirectoryTest, CopyMovesSaveAndRestampedPicture)
     EXPECT_EQ(FileBytes(directory_->SlotFileName(2)), FileBytes(directory_->SlotFileName(101)));
     EXPECT_TRUE(CheckSnapshotTag(FileBytes(directory_->SlotPictureName(2)), 2));
     EXPECT_EQ(std::u16string(directory_->Record(2).header.caption), u"auto");
-    EXPECT_EQ(SlotFiles().count("save113.body.bak"), 0u);
+    for (const auto& [name, bytes] : FolderFiles())
+        EXPECT_EQ(name.find(".bak"), std::string::npos) << name;
 }
 
 TEST_F(SlotDirectoryTest, CopyDropsAPictureOfAnotherSlotOrWithABadCrc)
@@ -393,6 +394,19 @@ TEST_F(SlotDirectoryTest, AKilledSwapLeavesBothSavesAfterTheRepair)
         for (const auto& [name, bytes] : FolderFiles())
             EXPECT_TRUE(name.find(".bak") == std::string::npos && name.find(".swap") == std::string::npos) << name;
     }
+}
+
+TEST_F(SlotDirectoryTest, LeftoversOfACopyAreSweptAtTheFirstRefresh)
+{
+    WriteSave(1, 11, u"one");
+    for (const std::u16string_view extension : {u".body.bak", u".snap.bak", u".snap.wrk"})
+        std::ofstream(std::filesystem::path(directory_->WorkFileName(extension))) << "left";
+    ASSERT_EQ(FolderFiles().size(), 4u);
+    directory_ = std::make_unique<slot_directory_t>(folder_.u16string(), storage_);
+    directory_->RefreshSlotRecords(false);
+    for (const auto& [name, bytes] : FolderFiles())
+        EXPECT_TRUE(name.find(".bak") == std::string::npos && name.find(".wrk") == std::string::npos) << name;
+    EXPECT_TRUE(directory_->Record(1).exists);
 }
 
 TEST_F(SlotDirectoryTest, RepairPutsBackAParkedSaveWithoutOneOfItsOwn)

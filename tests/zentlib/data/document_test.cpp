@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <limits>
 #include <string>
 
@@ -91,6 +93,24 @@ TEST(ParseTaggedDocument, DeepNestingEndsTheReading)
     const parsed_t parsed = parse(deep);
     ASSERT_TRUE(parsed.root.is_array());
     EXPECT_LT(parsed.consumed, deep.size());
+}
+
+TEST(ParseTaggedDocument, ANodeLimitStopsTheReadingAndSaysSo)
+{
+    // An array and four numbers: five nodes.
+    tagged_writer_t writer = tagged_writer_t::begin_root_array();
+    for (int i = 0; i < 4; ++i)
+        writer.put_int(i);
+    bytes_t bytes;
+    writer.finish(bytes);
+    for (const auto& [limit, whole] : {std::pair{5u, true}, std::pair{4u, false}, std::pair{0u, false}}) {
+        SCOPED_TRACE(limit);
+        document_value_t root;
+        const std::uint8_t* cursor = bytes.data();
+        EXPECT_EQ(parse_tagged_document_within(root, cursor, bytes.data() + bytes.size(), false, limit), whole);
+        const std::size_t read = root.as_array() != nullptr ? root.as_array()->size() + 1 : 0;
+        EXPECT_EQ(read, std::min<std::size_t>(limit, 5));
+    }
 }
 
 TEST(ParseTaggedDocument, LowercaseKeysAreCaseInsensitive)

@@ -82,6 +82,8 @@ TEST(ChanceRules, GrowthAndBuildUpCosts)
     EXPECT_EQ(grow_stats_to_level(1, base, rate, growth), base);
     // Levels 2 and 3 each add base x rate, plus growth x 2 and growth x 3.
     EXPECT_EQ(grow_stats_to_level(3, base, rate, growth), (stat_block_t{10 + 5 + 5 + 5, 20 + 10, 0, 0}));
+    // No unit holds a level past 32767: a made-up level grows no further and costs no more steps.
+    EXPECT_EQ(grow_stats_to_level(INT32_MAX, base, rate, growth), grow_stats_to_level(32767, base, rate, growth));
 
     test::data_folder_t folder;
     reset_rule_caches();

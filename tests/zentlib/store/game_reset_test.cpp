@@ -119,6 +119,23 @@ TEST_F(GameReset, TestStatusFillsGauges)
     EXPECT_DOUBLE_EQ(stored_unit_hp(20), 40.0);
 }
 
+TEST_F(GameReset, TestStatusGrowsTheHpAtTheCappedLevel)
+{
+    write_levels();
+    auto hero = test::item_record(10, 0);
+    fields::write_at(hero, 40, std::int32_t{5});
+    fields::write_at(hero, 44, 200.0f);
+    folder.write("btUnit", test::fld1_of(std::vector{hero}));
+    auto growth = test::blank<info::growinf_t>();
+    growth.id = 5;
+    fields::write_at(growth, 40, 1.0);  // one more HP per level and level number
+    folder.write("btGrow", test::fld1_of(std::vector{growth}));
+    test_status({INT32_MAX, 1.0, 0, 0.0, 0, 1, 1.0});
+    EXPECT_EQ(store_sections().pc.get().level, 100);
+    EXPECT_DOUBLE_EQ(status_instance().get().hp, stats_at_level(100, false, false, false, hero)[0]);
+    EXPECT_LT(status_instance().get().hp, 200.0 + 101.0 * 100.0);
+}
+
 TEST_F(GameReset, AddingCompanions)
 {
     folder.write("btUnit", test::fld1_of(std::vector{test::item_record(20, 1)}));

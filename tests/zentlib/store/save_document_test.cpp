@@ -286,6 +286,53 @@ TEST_F(StoreTest, DocumentReadingCases)
     }
 }
 
+// A section as the store keeps it: the bytes of a document of its own under its key.
+void put_section(tagged_writer_t& w, const char* key, void (*fill)(tagged_writer_t&))
+{
+    tagged_writer_t section = tagged_writer_t::begin_root_array();
+    fill(section);
+    bytes_t bytes;
+    section.finish(bytes);
+    w.put_string(key);
+    w.put_binary(bytes.data(), bytes.data() + bytes.size());
+}
+
+TEST_F(StoreTest, SavedLevelsOutsideTheirCapsAreClampedWithALine)
+{
+    // A level a file made up would make the stats grow step by step to it: it is clamped as a
+    // saved enemy's is, the player's to its cap (100 without tuning values), a companion's to
+    // the companions' (99).
+    const bytes_t document = document_with([](tagged_writer_t& w) {
+        put_section(w, "pc", [](tagged_writer_t& pc) {
+            pc.put_int(INT_MAX);
+            pc.put_int(INT_MAX);
+            pc.put_int(0);
+        });
+        put_section(w, "dvalet", [](tagged_writer_t& columns) {
+            const std::array<std::array<std::int32_t, 2>, 4> values{{{300, 100}, {INT_MIN, 40}, {INT_MAX, 40}, {0, 0}}};
+            for (const auto& column : values) {
+                tagged_writer_t c = columns.begin_array();
+                for (const std::int32_t v : column)
+                    c.put_int(v);
+            }
+        });
+    });
+    test::log_capture_t log;
+    ASSERT_TRUE(ReadGameDataSections(document.data(), document.data() + document.size()));
+    EXPECT_EQ(store_sections().pc.get().level, 100);
+    EXPECT_EQ(store_sections().pc.get().best_level, 100);
+    EXPECT_EQ(dvalet_section().at(300).levels.level, 1);
+    EXPECT_EQ(dvalet_section().at(300).levels.best_level, 99);
+    EXPECT_EQ(dvalet_section().at(100).levels.level, 40) << "a level in range stays";
+    // One line a section, with its count.
+    std::vector<std::string> clamped;
+    for (const std::string& line : log.lines())
+        if (line.find("out of range, clamped") != std::string::npos)
+            clamped.push_back(line.substr(line.find("error: ") + 7));
+    EXPECT_EQ(clamped, (std::vector<std::string>{"2 saved player levels out of range, clamped to 1..100",
+                                                 "2 saved companion levels out of range, clamped to 1..99"}));
+}
+
 TEST_F(StoreTest, VariableIndexesAboveTheCapAreRefusedAndLogged)
 {
     test::log_capture_t log;

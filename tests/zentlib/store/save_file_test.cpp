@@ -12,9 +12,11 @@
 #include <random>
 
 #include "base/zip.h"
+#include "platform/byte_order.h"
 #include "zentlib/data/data_fixture.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/save_document.h"
+#include "zentlib/data/tagged_writer.h"
 
 namespace rothmel {
 namespace {
@@ -118,9 +120,47 @@ TEST_F(SaveFileTest, VersionFiveCaptionIsWidened)
     EXPECT_EQ(std::u16string(header->first.caption), u"テスト");
 }
 
+// The save file with one bit of its compressed stream flipped such that the stream still
+// inflates whole, to other bytes: what a check of the container alone lets through.
+bytes_t flipped_but_inflating(const bytes_t& file)
+{
+    std::vector<std::uint8_t> original;
+    EXPECT_TRUE(ZipToVector(file.data(), static_cast<std::uint32_t>(file.size()), original));
+    const std::size_t stream_end = kZipBlockHeaderSize + platform::LoadU32(file.data() + 8);
+    for (std::size_t at = kZipBlockHeaderSize; at < stream_end; ++at)
+        for (int bit = 0; bit < 8; ++bit) {
+            bytes_t flipped = file;
+            flipped[at] ^= static_cast<std::uint8_t>(1u << bit);
+            std::vector<std::uint8_t> image;
+            if (ZipToVector(flipped.data(), static_cast<std::uint32_t>(flipped.size()), image) && image != original)
+                return flipped;
+        }
+    ADD_FAILURE() << "no flip inflates";
+    return file;
+}
+
+TEST_F(SaveFileTest, AWrittenSaveCarriesItsCheckAndAnOlderOneWithoutLoads)
+{
+    const save_point_t saved = point_with_store();
+    ASSERT_TRUE(WriteSaveFile(path("save001.dat"), saved));
+    std::ifstream in(folder_ / "save001.dat", std::ios::binary);
+    const bytes_t file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(file.size(), save_checksum_size);
+    EXPECT_EQ(std::string(file.end() - 8, file.end() - 4), "SUM ");
+    EXPECT_EQ(file.size(), kZipBlockHeaderSize + platform::LoadU32(file.data() + 8) + save_checksum_size);
+
+    write_zipped("older.dat", BuildSaveImage(saved));
+    save_point_t loaded;
+    EXPECT_TRUE(ReadSaveFile(path("older.dat"), cp_932, loaded));
+    EXPECT_EQ(loaded.data, saved.data);
+}
+
 TEST_F(SaveFileTest, HostileFilesAreRefusedWithALine)
 {
     const bytes_t good = BuildSaveImage(point_with_store());
+    const bytes_t packed = PackSaveImage(good);
+    bytes_t trailing(packed.begin(), packed.end() - static_cast<std::ptrdiff_t>(save_checksum_size));
+    trailing.insert(trailing.end(), {1, 2, 3});
     bytes_t unknown_version = good;
     unknown_version[4] = 9;
     bytes_t data_past_end = good;
@@ -145,6 +185,17 @@ TEST_F(SaveFileTest, HostileFilesAreRefusedWithALine)
          "it would inflate to 67108865 bytes, past the bound of a save"},
         {"pipe.dat", [](const SaveFileTest& t) { ASSERT_EQ(::mkfifo((t.folder_ / "pipe.dat").c_str(), 0600), 0); },
          "cannot be read"},
+        {"flipped.dat", [&](const SaveFileTest& t) { t.write_raw("flipped.dat", flipped_but_inflating(packed)); },
+         "its check does not match its content: the file is damaged"},
+        {"trailing.dat", [&](const SaveFileTest& t) { t.write_raw("trailing.dat", trailing); },
+         "3 bytes after its compressed block are no check of it"},
+        {"sparse.dat",
+         // A whole save that runs on, sparse, to a gigabyte: refused before it is read.
+         [&](const SaveFileTest& t) {
+             t.write_raw("sparse.dat", packed);
+             fs::resize_file(t.folder_ / "sparse.dat", std::uintmax_t{1} << 30);
+         },
+         "larger than 16777216 bytes, past the bound of a save"},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,10 +211,36 @@ TEST_F(SaveFileTest, HostileFilesAreRefusedWithALine)
     }
 }
 
+// A document of a few kilobytes packed whose "pc" holds a million one-byte values: in the
+// document itself, or in the bytes of the section (read only when first asked for).
+save_point_t point_with_a_ballooning_section(bool in_section_bytes)
+{
+    tagged_writer_t values = tagged_writer_t::begin_root_array();
+    for (int i = 0; i < 1 << 20; ++i)
+        values.put_int(1);
+    bytes_t section;
+    values.finish(section);
+    save_point_t point = point_with_store();
+    point.data.resize(12);
+    tagged_writer_t root = tagged_writer_t::begin_root_object();
+    root.put_string("pc");
+    if (in_section_bytes) {
+        root.put_binary(section.data(), section.data() + section.size());
+    } else {
+        tagged_writer_t inline_values = root.begin_array();
+        for (int i = 0; i < 1 << 20; ++i)
+            inline_values.put_int(1);
+    }
+    root.finish_append(point.data);
+    return point;
+}
+
 TEST_F(SaveFileTest, HostileDataBlocksLeaveTheStoreAlone)
 {
     set_ivalue(3, 9);
     const save_point_t good = point_with_store();
+    const save_point_t ballooning = point_with_a_ballooning_section(false);
+    const save_point_t ballooning_section = point_with_a_ballooning_section(true);
     set_ivalue(3, 7);
     save_point_t no_chunk = good;
     no_chunk.data[0] = 'X';
@@ -179,8 +256,10 @@ TEST_F(SaveFileTest, HostileDataBlocksLeaveTheStoreAlone)
     } cases[] = {
         {&no_chunk, true, false, "the data block does not start with a \"SCR \" chunk"},
         {&chunk_past_end, true, false, "the \"SCR \" chunk length runs past the data block"},
-        {&no_document, true, false, "the game data document has no root object"},
+        {&no_document, true, false, "the game data document does not read"},
         {&good, false, true, "the script variables do not read"},
+        {&ballooning, true, false, "the game data document does not read"},
+        {&ballooning_section, true, false, "the game data document does not read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
