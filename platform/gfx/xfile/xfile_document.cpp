@@ -98,7 +98,8 @@ private:
 
     bool Fail(const token_t& at, const std::string& message)
     {
-        error_ = std::string(source_) + "(" + (binary_ ? "byte " : "") + std::to_string(at.line) + "): error: " + message;
+        const std::string place = (binary_ ? "byte " : "") + std::to_string(at.line);
+        error_ = std::string(source_) + "(" + place + "): error: " + message;
         return false;
     }
 
@@ -562,10 +563,7 @@ private:
             number = isSigned ? static_cast<std::int32_t>(token.dword) : static_cast<std::int64_t>(token.dword);
             return true;
         }
-        std::string_view digits = token.text;
-        if (!digits.empty() && digits.front() == '+') {
-            digits.remove_prefix(1);
-        }
+        const std::string_view digits = Digits(token);
         return std::from_chars(digits.data(), digits.data() + digits.size(), number).ec == std::errc();
     }
 

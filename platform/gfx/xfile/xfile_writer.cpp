@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "platform/byte_order.h"
@@ -22,7 +23,8 @@ public:
     virtual bool Member(const member_t& member) = 0;
     virtual void TemplateEnd(const template_t& declared) = 0;
     virtual bool ObjectStart(const data_object_t& object, int depth) = 0;
-    virtual bool Reference(const data_object_t& target, int depth) = 0;
+    // By name, or by GUID where the name would reach an earlier object of that name.
+    virtual bool Reference(const data_object_t& target, bool byName, int depth) = 0;
     virtual void ObjectEnd(int depth) = 0;
     virtual void Integer(std::uint64_t bits) = 0;
     virtual bool Real(primitive type, double value) = 0;
@@ -248,14 +250,14 @@ public:
         return true;
     }
 
-    bool Reference(const data_object_t& target, int depth) override
+    bool Reference(const data_object_t& target, bool byName, int depth) override
     {
-        if (!target.name.empty() && !Name(target.name)) {
+        if (byName && !Name(target.name)) {
             return false;
         }
         EndLine();
         Indent(depth);
-        out_ += "{ " + (target.name.empty() ? Angled(target.id) : target.name) + " }\n";
+        out_ += "{ " + (byName ? target.name : Angled(target.id)) + " }\n";
         return true;
     }
 
@@ -424,14 +426,14 @@ public:
         return true;
     }
 
-    bool Reference(const data_object_t& target, int) override
+    bool Reference(const data_object_t& target, bool byName, int) override
     {
         Flush();
         Token(binary_token::open_brace);
-        if (target.name.empty()) {
-            Guid(target.id);
-        } else {
+        if (byName) {
             Name(target.name);
+        } else {
+            Guid(target.id);
         }
         Token(binary_token::close_brace);
         return true;
@@ -634,19 +636,31 @@ private:
             return false;
         }
         for (std::size_t i = 0; i < object.children.size(); ++i) {
-            const bool written = object.childIsReference[i] ? writer_.Reference(*object.children[i], depth + 1)
-                                                            : Object(*object.children[i], depth + 1);
+            const data_object_t& child = *object.children[i];
+            const bool written = object.childIsReference[i] ? writer_.Reference(child, ReachedByName(child), depth + 1)
+                                                            : Object(child, depth + 1);
             if (!written) {
                 return false;
             }
         }
         writer_.ObjectEnd(depth);
+        // As the reader does: a name stands for the first object of that name that is closed.
+        if (!object.name.empty()) {
+            named_.emplace(object.name, &object);
+        }
         return true;
+    }
+
+    bool ReachedByName(const data_object_t& target) const
+    {
+        const auto found = named_.find(target.name);
+        return found != named_.end() && found->second == &target;
     }
 
     const document_t& document_;
     form_writer_t& writer_;
     std::string& error_;
+    std::map<std::string, const data_object_t*> named_;
 };
 
 } // namespace

@@ -13,13 +13,15 @@
 #include "platform/gfx/xfile/xfile_binary.h"
 #include "platform/gfx/xfile/xfile_document.h"
 #include "platform/gfx/xfile/xfile_lexer.h"
+#include "platform/gfx/xfile/xfile_tree_text.h"
 #include "platform/gfx/xfile/xfile_writer.h"
 
 namespace rothmel::gfx::xfile {
 namespace {
 
 // Every primitive type, nested templates, arrays sized by members and fixed, strings in arrays,
-// restricted templates, object GUIDs and references by name and by GUID.
+// restricted templates, object GUIDs, references by name and by GUID, and a reference by GUID to
+// an object whose name an earlier one holds.
 constexpr const char kSample[] = R"(xof 0303txt 0032
 template Kinds { <0A0B0C0D-0001-0002-0003-040506070809>
  WORD w; DWORD d; SWORD sw; SDWORD sd; CHAR c; UCHAR uc; BYTE b; FLOAT f; DOUBLE g;
@@ -37,43 +39,10 @@ Grid grid { <11111111-2222-3333-4444-555555555555>
  Kinds { 0; 0; 0; 0; 0; 0; 0; 0; 0; ""; ""; ""; ""; }
 }
 Anything { 2.5; { <11111111-2222-3333-4444-555555555555> } { k } Frame inner { } }
+Frame dup { }
+Frame dup { <22222222-2222-3333-4444-555555555555> }
+Frame { { <22222222-2222-3333-4444-555555555555> } { dup } }
 )";
-
-std::string Dump(const data_object_t& object, int depth);
-
-std::string Children(const data_object_t& object, int depth)
-{
-    std::string text;
-    for (std::size_t i = 0; i < object.children.size(); ++i) {
-        const data_object_t& child = *object.children[i];
-        text += object.childIsReference[i] ? std::string(depth + 1, ' ') + "-> " + child.type->name + " '" +
-                                                 child.name + "' " + GuidText(child.id) + "\n"
-                                           : Dump(child, depth + 1);
-    }
-    return text;
-}
-
-// A tree as text: types, names, GUIDs, every locked byte, children and what references reach.
-std::string Dump(const data_object_t& object, int depth)
-{
-    std::string text = std::string(depth, ' ') + object.type->name + " " + GuidText(object.type->guid) + " '" +
-                       object.name + "' " + (object.hasId ? GuidText(object.id) : "-") + " [";
-    char hex[4];
-    for (std::uint8_t byte : object.bytes) {
-        std::snprintf(hex, sizeof hex, "%02x", byte);
-        text += hex;
-    }
-    return text + "]\n" + Children(object, depth);
-}
-
-std::string Dump(const document_t& document)
-{
-    std::string text;
-    for (const auto& object : document.objects) {
-        text += Dump(*object, 0);
-    }
-    return text;
-}
 
 document_t Parse(const std::string& file)
 {
@@ -107,10 +76,12 @@ TEST_P(xfile_forms_test, ReadsBackToTheTreeOfItsTextTwin)
     ASSERT_EQ(file.substr(0, 16), GetParam().header);
     const document_t again = Parse(file);
     EXPECT_EQ(Dump(again), Dump(text));
-    ASSERT_EQ(again.objects.size(), 4u);
+    ASSERT_EQ(again.objects.size(), 7u);
     // A reference reaches the object defined before, not a copy.
     EXPECT_EQ(again.objects[2]->children[0], again.objects[0].get());
     EXPECT_EQ(again.objects[3]->children[0], again.objects[2].get());
+    EXPECT_EQ(again.objects[6]->children[0], again.objects[5].get());
+    EXPECT_EQ(again.objects[6]->children[1], again.objects[4].get());
     // Written as text once more, each form gives the same text.
     EXPECT_EQ(Write(again, file_form::text, false), Write(text, file_form::text, false));
 }
