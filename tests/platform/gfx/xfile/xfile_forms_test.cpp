@@ -82,6 +82,8 @@ TEST_P(xfile_forms_test, ReadsBackToTheTreeOfItsTextTwin)
     EXPECT_EQ(again.objects[3]->children[0], again.objects[2].get());
     EXPECT_EQ(again.objects[6]->children[0], again.objects[5].get());
     EXPECT_EQ(again.objects[6]->children[1], again.objects[4].get());
+    // Files of the format's version 3.2 read alike.
+    EXPECT_EQ(Dump(Parse(std::string(file).replace(4, 4, "0302"))), Dump(text));
     // Written as text once more, each form gives the same text.
     EXPECT_EQ(Write(again, file_form::text, false), Write(text, file_form::text, false));
 }
