@@ -1,5 +1,6 @@
 // Windows bitmaps: 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed or with bit masks,
-// bottom-up or top-down. Every read is checked against the file's length.
+// bottom-up or top-down, read here; 4 and 8 bits with run-length encoding, checked here and
+// decoded by gdk-pixbuf. Every read is checked against the file's length.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -11,6 +12,8 @@ namespace rothmel::image {
 namespace {
 
 constexpr std::uint32_t kRgb = 0;
+constexpr std::uint32_t kRle8 = 1;
+constexpr std::uint32_t kRle4 = 2;
 constexpr std::uint32_t kBitfields = 3;
 constexpr std::uint32_t kAlphaBitfields = 6;
 
@@ -29,6 +32,30 @@ struct bmp_layout_t {
 bool Fail(std::string& error, const char* message)
 {
     error = message;
+    return false;
+}
+
+bool IsRunLength(const bmp_layout_t& layout) { return layout.compression == kRle8 || layout.compression == kRle4; }
+
+// Walks the run-length codes to their end-of-bitmap code: pairs of a count and a value, or an
+// escape (0) followed by end of line (0), end of bitmap (1), a move (2, then two bytes) or a
+// literal run of that many pixels, padded to an even number of bytes.
+bool RunLengthEnds(const std::uint8_t* data, std::size_t size, const bmp_layout_t& layout)
+{
+    std::size_t at = layout.pixelOffset;
+    while (size >= 2 && at <= size - 2) {
+        const std::uint8_t count = data[at];
+        const std::uint8_t code = data[at + 1];
+        at += 2;
+        if (count != 0 || code == 0) {
+            continue;
+        }
+        if (code == 1) {
+            return true;
+        }
+        const std::size_t literal = layout.compression == kRle8 ? code : (code + 1u) / 2;
+        at += code == 2 ? 2 : (literal + 1) / 2 * 2;
+    }
     return false;
 }
 
@@ -73,11 +100,18 @@ bool Parse(const std::uint8_t* data, std::size_t size, bmp_layout_t& layout, std
     if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) {
         return Fail(error, "unsupported BMP bit depth");
     }
-    if (layout.compression != kRgb && layout.compression != kBitfields && layout.compression != kAlphaBitfields) {
+    if ((layout.compression == kRle8 && b != 8) || (layout.compression == kRle4 && b != 4)) {
+        return Fail(error, "run-length encoding of another bit depth");
+    }
+    if (IsRunLength(layout) && layout.topDown) {
+        return Fail(error, "run-length encoded BMP stored top-down");
+    }
+    if (!IsRunLength(layout) && layout.compression != kRgb && layout.compression != kBitfields &&
+        layout.compression != kAlphaBitfields) {
         return Fail(error, "compressed BMP is not supported");
     }
     std::uint64_t tableOffset = 14 + static_cast<std::uint64_t>(headerSize);
-    if (layout.compression != kRgb) {
+    if (layout.compression == kBitfields || layout.compression == kAlphaBitfields) {
         const int count = layout.compression == kAlphaBitfields ? 4 : 3;
         // Masks sit in the larger headers, or just after a 40-byte one.
         const std::uint64_t at = headerSize >= 52 ? 14 + 40 : tableOffset;
@@ -107,6 +141,9 @@ bool Parse(const std::uint8_t* data, std::size_t size, bmp_layout_t& layout, std
         }
     }
     layout.stride = (static_cast<std::uint64_t>(layout.width) * b + 31) / 32 * 4;
+    if (IsRunLength(layout)) {
+        return RunLengthEnds(data, size, layout) || Fail(error, "truncated BMP pixels");
+    }
     if (layout.pixelOffset + layout.stride * layout.height > size) {
         return Fail(error, "truncated BMP pixels");
     }
@@ -198,6 +235,9 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, image_t& image, std::
         return false;
     }
     image.info = image_info_t{layout.width, layout.height, 1, 1, FileFormat(layout), file_format::bmp};
+    if (IsRunLength(layout)) {
+        return DecodeWithPixbuf("bmp", data, size, image, error);
+    }
     image.format = D3DFMT_A8R8G8B8;
     image.data.resize(static_cast<std::size_t>(layout.width) * layout.height * 4);
     for (std::uint32_t y = 0; y < layout.height; ++y) {

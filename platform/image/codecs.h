@@ -29,8 +29,16 @@ bool DecodeDds(const std::uint8_t* data, std::size_t size, image_t& image, std::
 bool EncodeDds(const void* pixels, std::uint32_t pitch, std::uint32_t width, std::uint32_t height,
                std::vector<std::uint8_t>& out, std::string& error);
 
-// Writing only: 32-bit true colour with alpha, uncompressed.
+// Targa has no signature: IsTga checks that every header field holds a known value.
+bool IsTga(const std::uint8_t* data, std::size_t size);
+bool TgaInfo(const std::uint8_t* data, std::size_t size, image_info_t& info, std::string& error);
+bool DecodeTga(const std::uint8_t* data, std::size_t size, image_t& image, std::string& error);
+// Writes 32-bit true colour with alpha, uncompressed.
 bool EncodeTga(const void* pixels, std::uint32_t pitch, std::uint32_t width, std::uint32_t height,
                std::vector<std::uint8_t>& out, std::string& error);
+
+// Decodes a file of the named gdk-pixbuf format ("tga", "bmp") into A8R8G8B8; `image.info`
+// must already hold the size the header gives, and a picture of another size is refused.
+bool DecodeWithPixbuf(const char* type, const std::uint8_t* data, std::size_t size, image_t& image, std::string& error);
 
 } // namespace rothmel::image

@@ -60,6 +60,9 @@ bool ReadImageInfo(const void* data, std::size_t size, image_info_t& info, std::
     if (IsDds(bytes, size)) {
         return DdsInfo(bytes, size, info, error);
     }
+    if (IsTga(bytes, size)) {
+        return TgaInfo(bytes, size, info, error);
+    }
     error = "not an image file of a known format";
     return false;
 }
@@ -83,6 +86,9 @@ bool DecodeImage(const void* data, std::size_t size, image_t& image, std::string
     }
     if (IsDds(bytes, size)) {
         return DecodeDds(bytes, size, image, error);
+    }
+    if (IsTga(bytes, size)) {
+        return DecodeTga(bytes, size, image, error);
     }
     error = "not an image file of a known format";
     return false;

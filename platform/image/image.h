@@ -1,6 +1,7 @@
-// Image files in memory: PNG, JPEG and BMP through their decoders, DDS by our own reader, and
-// writing of pictures as BMP, JPEG, PNG, DDS and TGA. Hostile files are refused with an error text
-// before anything is allocated for the size they claim.
+// Image files in memory: PNG and JPEG through their decoders, TGA and run-length-encoded BMP
+// through gdk-pixbuf, other BMP and DDS by our own readers, and writing of pictures as BMP, JPEG,
+// PNG, DDS and TGA. Hostile files are refused with an error text before anything is allocated
+// for the size they claim.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,99 @@
+// Targa files: read through gdk-pixbuf (true colour of 15, 16, 24 and 32 bits, 8-bit colour
+// maps and grey, each plain or run-length encoded) once the header is checked here; written as
+// uncompressed 32-bit true colour.
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/image/codecs.h"
 
 namespace rothmel::image {
+namespace {
+
+constexpr std::size_t kTgaHeaderSize = 18;
+
+struct tga_header_t {
+    std::uint8_t mapType;
+    std::uint8_t imageType;
+    std::uint8_t mapEntryBits;
+    std::uint16_t width;
+    std::uint16_t height;
+    std::uint8_t bits;
+    std::uint8_t descriptor;
+};
+
+tga_header_t ReadHeader(const std::uint8_t* data)
+{
+    return tga_header_t{data[1], data[2], data[7], platform::LoadU16(data + 12), platform::LoadU16(data + 14),
+                        data[16], data[17]};
+}
+
+bool IsColourMapped(const tga_header_t& h) { return h.imageType == 1 || h.imageType == 9; }
+bool IsGrey(const tga_header_t& h) { return h.imageType == 3 || h.imageType == 11; }
+bool IsTrueColour(const tga_header_t& h) { return h.imageType == 2 || h.imageType == 10; }
+std::uint32_t AlphaBits(const tga_header_t& h) { return h.descriptor & 0x0F; }
+
+D3DFORMAT FileFormat(const tga_header_t& h)
+{
+    if (IsColourMapped(h)) {
+        return D3DFMT_P8;
+    }
+    if (IsGrey(h)) {
+        return D3DFMT_L8;
+    }
+    switch (h.bits) {
+    case 15:
+    case 16: return AlphaBits(h) != 0 ? D3DFMT_A1R5G5B5 : D3DFMT_X1R5G5B5;
+    case 24: return D3DFMT_R8G8B8;
+    default: return AlphaBits(h) != 0 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    }
+}
+
+bool Info(const std::uint8_t* data, std::size_t size, image_info_t& info, std::string& error)
+{
+    if (size < kTgaHeaderSize) {
+        error = "truncated Targa header";
+        return false;
+    }
+    const tga_header_t h = ReadHeader(data);
+    if (!SizeAllowed(h.width, h.height, error)) {
+        return false;
+    }
+    info = image_info_t{h.width, h.height, 1, 1, FileFormat(h), file_format::tga};
+    return true;
+}
+
+} // namespace
+
+// Targa has no signature: the header's fields must each hold a value the format knows.
+bool IsTga(const std::uint8_t* data, std::size_t size)
+{
+    if (size < kTgaHeaderSize) {
+        return false;
+    }
+    const tga_header_t h = ReadHeader(data);
+    const bool mapBitsKnown = h.mapEntryBits == 15 || h.mapEntryBits == 16 || h.mapEntryBits == 24 ||
+                              h.mapEntryBits == 32;
+    const bool layoutKnown = (h.descriptor & 0xC0) == 0;
+    if (IsColourMapped(h)) {
+        return h.mapType == 1 && mapBitsKnown && h.bits == 8 && layoutKnown;
+    }
+    const bool mapFine = h.mapType == 0 || (h.mapType == 1 && mapBitsKnown);
+    if (IsGrey(h)) {
+        return mapFine && (h.bits == 8 || h.bits == 16) && layoutKnown;
+    }
+    return IsTrueColour(h) && mapFine && layoutKnown &&
+           (h.bits == 15 || h.bits == 16 || h.bits == 24 || h.bits == 32);
+}
+
+bool TgaInfo(const std::uint8_t* data, std::size_t size, image_info_t& info, std::string& error)
+{
+    return Info(data, size, info, error);
+}
+
+bool DecodeTga(const std::uint8_t* data, std::size_t size, image_t& image, std::string& error)
+{
+    return Info(data, size, image.info, error) && DecodeWithPixbuf("tga", data, size, image, error);
+}
 
 // Uncompressed 32-bit true colour, rows top first: A8R8G8B8 pixels already sit in memory in the
 // file's blue, green, red, alpha order.

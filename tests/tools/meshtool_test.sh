@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# meshtool build and dump: a built model lists its frames, meshes (with texture names), sets and
-# events; a hand-written .x file (not meshtool's own) dumps too; a file the reader or the game's
-# mesh checks refuse gives its line on stderr and a failing exit.
+# meshtool build, dump and convert: a built model lists its frames, meshes (with texture names),
+# sets and events; a hand-written .x file (not meshtool's own) dumps too; its binary and
+# compressed forms dump and convert back alike; a file the reader or the game's mesh checks
+# refuse gives its line on stderr and a failing exit.
 set -euo pipefail
 bin="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -74,12 +75,28 @@ if "$bin/meshtool" dump "$work/face.x" >/dev/null 2>"$work/err.txt"; then
     exit 1
 fi
 grep -q "face.x(3): error: invalid mesh data: face 0 uses index 99 of 3" "$work/err.txt"
-printf 'xof 0303bin 0032\x00\x01' >"$work/binary.x"
-if "$bin/meshtool" dump "$work/binary.x" >/dev/null 2>"$work/err.txt"; then
-    echo "a binary file was dumped" >&2
+
+# convert writes the binary and compressed forms (32- and 64-bit floats): each dumps as its text
+# twin does, and converts back to the text that the text file converts to.
+"$bin/meshtool" convert "$work/model.x" "$work/model.text.x"
+for form in "--binary" "--binary --doubles" "--compressed" "--compressed --doubles"; do
+    # shellcheck disable=SC2086
+    "$bin/meshtool" convert $form "$work/model.x" "$work/model.form.x"
+    "$bin/meshtool" dump "$work/model.form.x" | cmp - "$work/model.dump"
+    "$bin/meshtool" convert "$work/model.form.x" "$work/model.back.x"
+    cmp "$work/model.back.x" "$work/model.text.x"
+done
+"$bin/meshtool" convert --compressed "$work/model.x" "$work/model.bzip.x"
+[ "$(head -c 16 "$work/model.bzip.x")" = "xof 0303bzip0032" ]
+"$bin/meshtool" convert --binary --doubles "$work/model.x" "$work/model.bin.x"
+[ "$(head -c 16 "$work/model.bin.x")" = "xof 0303bin 0064" ]
+# A binary file cut short: its byte offset and reason on stderr, exit 1.
+head -c 200 "$work/model.bin.x" >"$work/cut.x"
+if "$bin/meshtool" dump "$work/cut.x" >/dev/null 2>"$work/err.txt"; then
+    echo "a cut binary file was dumped" >&2
     exit 1
 fi
-grep -q "binary.x(1): error: binary .x files are not supported" "$work/err.txt"
+grep -q "cut.x(byte [0-9]*): error: .* runs past the end of the file" "$work/err.txt"
 
 # A source error names the source.
 echo '{"frames": [{"name": "a", "meshes": [{"name": "m", "parts": [{"shape": "cone"}]}]}]}' >"$work/bad.json"

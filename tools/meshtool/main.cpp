@@ -1,6 +1,9 @@
 // meshtool build SOURCE.json OUT.x: writes a model from its JSON source.
-// meshtool dump FILE.x: describes a text .x file as JSON on stdout; a file the reader or the
-// game's mesh checks refuse gives its "path(line): error: ..." line on stderr and exit code 1.
+// meshtool dump FILE.x: describes a .x file (text, binary or compressed) as JSON on stdout; a file
+// the reader or the game's mesh checks refuse gives its "path(line): error: ..." line on stderr
+// and exit code 1.
+// meshtool convert [--binary | --compressed] [--doubles] FILE.x OUT.x: writes any .x file again
+// as text (the default), binary or compressed, with 64-bit floats for --doubles.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,25 +12,41 @@
 
 #include "base/json.h"
 #include "tools/meshtool/model_dump.h"
+#include "platform/gfx/xfile/xfile_writer.h"
 #include "tools/meshtool/model_writer.h"
 
 namespace {
 
-bool ReadText(const char* path, std::string& text)
+bool ReadFile(const char* path, std::string& bytes, const char* what)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        std::fprintf(stderr, "meshtool: %s: error: cannot read the %s\n", path, what);
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteFile(const char* outPath, const std::string& content, const char* what)
+{
+    const std::filesystem::path target(outPath);
+    if (target.has_parent_path()) {
+        std::filesystem::create_directories(target.parent_path());
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out.flush()) {
+        std::fprintf(stderr, "meshtool: %s: error: cannot write the %s\n", outPath, what);
+        return false;
+    }
     return true;
 }
 
 int Build(const char* sourcePath, const char* outPath)
 {
     std::string text;
-    if (!ReadText(sourcePath, text)) {
-        std::fprintf(stderr, "meshtool: %s: error: cannot read the source\n", sourcePath);
+    if (!ReadFile(sourcePath, text, "source")) {
         return 1;
     }
     picojson::value source;
@@ -43,24 +62,13 @@ int Build(const char* sourcePath, const char* outPath)
         std::fprintf(stderr, "meshtool: %s: error: %s\n", sourcePath, error.what());
         return 1;
     }
-    const std::filesystem::path target(outPath);
-    if (target.has_parent_path()) {
-        std::filesystem::create_directories(target.parent_path());
-    }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out << model;
-    if (!out.flush()) {
-        std::fprintf(stderr, "meshtool: %s: error: cannot write the model\n", outPath);
-        return 1;
-    }
-    return 0;
+    return WriteFile(outPath, model, "model") ? 0 : 1;
 }
 
 int Dump(const char* path)
 {
     std::string text;
-    if (!ReadText(path, text)) {
-        std::fprintf(stderr, "meshtool: %s: error: cannot read the file\n", path);
+    if (!ReadFile(path, text, "file")) {
         return 1;
     }
     std::string json;
@@ -74,17 +82,66 @@ int Dump(const char* path)
     return 0;
 }
 
+// Options, then the file to read and the file to write.
+int Convert(int count, char** arguments)
+{
+    namespace xf = rothmel::gfx::xfile;
+    xf::write_options_t options;
+    int at = 0;
+    for (; at < count && arguments[at][0] == '-'; ++at) {
+        const std::string option = arguments[at];
+        if (option == "--binary") {
+            options.form = xf::file_form::binary;
+        } else if (option == "--compressed") {
+            options.form = xf::file_form::compressed;
+        } else if (option == "--doubles") {
+            options.doubles = true;
+        } else {
+            return 2;
+        }
+    }
+    if (count - at != 2) {
+        return 2;
+    }
+    const char* path = arguments[at];
+    const char* outPath = arguments[at + 1];
+    std::string text;
+    if (!ReadFile(path, text, "file")) {
+        return 1;
+    }
+    xf::document_t document;
+    std::string error;
+    if (!xf::ParseDocument(text, xf::StandardTemplates(), path, document, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::string written;
+    if (!xf::WriteDocument(document, options, written, error)) {
+        std::fprintf(stderr, "meshtool: %s: error: %s\n", path, error.c_str());
+        return 1;
+    }
+    return WriteFile(outPath, written, "file") ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "convert") {
+        const int result = Convert(argc - 2, argv + 2);
+        if (result != 2) {
+            return result;
+        }
+    }
     if (command == "build" && argc == 4) {
         return Build(argv[2], argv[3]);
     }
     if (command == "dump" && argc == 3) {
         return Dump(argv[2]);
     }
-    std::fputs("usage: meshtool build SOURCE.json OUT.x | meshtool dump FILE.x\n", stderr);
+    std::fputs("usage: meshtool build SOURCE.json OUT.x | meshtool dump FILE.x |\n"
+               "       meshtool convert [--binary | --compressed] [--doubles] FILE.x OUT.x\n",
+               stderr);
     return 2;
 }

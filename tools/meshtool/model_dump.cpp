@@ -152,10 +152,10 @@ value Events(const data_object_t& table)
 
 } // namespace
 
-bool DumpModel(std::string_view fileText, std::string_view path, std::string& json, std::string& error)
+bool DumpModel(std::string_view fileBytes, std::string_view path, std::string& json, std::string& error)
 {
     xf::document_t document;
-    if (!xf::ParseDocument(fileText, xf::StandardTemplates(), path, document, error)) {
+    if (!xf::ParseDocument(fileBytes, xf::StandardTemplates(), path, document, error)) {
         return false;
     }
     array frames;

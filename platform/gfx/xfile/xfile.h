@@ -1,6 +1,6 @@
-// The extension library's .x file interfaces over our text reader: a file object that knows
-// templates, an enumeration of the top-level data objects of one file, and data objects with
-// their type, name, GUID, children and locked bytes.
+// The extension library's .x file interfaces over our reader of text, binary and compressed
+// files: a file object that knows templates, an enumeration of the top-level data objects of one
+// file, and data objects with their type, name, GUID, children and locked bytes.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -25,7 +25,7 @@ class ID3DXFileData;
 
 class ID3DXFile final : public rothmel::gfx::ref_counted_t {
 public:
-    // Adds the templates of a text .x file that holds only templates.
+    // Adds the templates of a .x file (of any form) that holds only templates.
     HRESULT RegisterTemplates(const void* data, std::size_t size);
     // Opens a file in memory (D3DXF_FILELOAD_FROMMEMORY with a D3DXF_FILELOADMEMORY); other
     // sources are not supported. Errors are logged as "path(line): error: ..." with the name.

@@ -23,9 +23,10 @@ class animation_reader_t {
 public:
     explicit animation_reader_t(std::string_view source) : source_(source) {}
 
-    HRESULT Fail(std::uint32_t line, const std::string& message) const
+    HRESULT Fail(const data_object_t& object, const std::string& message) const
     {
-        LogLine("%.*s(%u): error: %s", static_cast<int>(source_.size()), source_.data(), line, message.c_str());
+        LogLine("%.*s(%s): error: %s", static_cast<int>(source_.size()), source_.data(), Place(object).c_str(),
+                message.c_str());
         return D3DXERR_INVALIDDATA;
     }
 
@@ -35,18 +36,18 @@ public:
         std::uint32_t type = 0;
         std::uint32_t count = 0;
         if (!in.U32(type) || !in.U32(count) || count > in.left() / 8) {
-            return Fail(object.line, "truncated animation key");
+            return Fail(object, "truncated animation key");
         }
         static constexpr std::uint32_t kValues[] = {4, 3, 3, 0, 16};
         if (type > 4 || kValues[type] == 0) {
-            return Fail(object.line, "unknown animation key type " + std::to_string(type));
+            return Fail(object, "unknown animation key type " + std::to_string(type));
         }
         for (std::uint32_t k = 0; k < count; ++k) {
             std::uint32_t time = 0;
             std::uint32_t values = 0;
             float v[16] = {};
             if (!in.U32(time) || !in.U32(values) || values != kValues[type]) {
-                return Fail(object.line, "animation key " + std::to_string(k) + " needs " +
+                return Fail(object, "animation key " + std::to_string(k) + " needs " +
                                              std::to_string(kValues[type]) + " values");
             }
             for (std::uint32_t i = 0; i < values; ++i) {
@@ -63,7 +64,7 @@ public:
                 D3DXVECTOR3 s, tr;
                 D3DXQUATERNION q;
                 if (FAILED(D3DXMatrixDecompose(&s, &q, &tr, &m))) {
-                    return Fail(object.line, "matrix key " + std::to_string(k) + " cannot be decomposed");
+                    return Fail(object, "matrix key " + std::to_string(k) + " cannot be decomposed");
                 }
                 keys.scale.push_back({t, s});
                 keys.rotation.push_back({t, q});
@@ -90,7 +91,7 @@ public:
             }
         }
         if (target.empty()) {
-            return Fail(object.line, "animation without a frame");
+            return Fail(object, "animation without a frame");
         }
         return set.RegisterAnimationSRTKeys(target.c_str(), static_cast<std::uint32_t>(keys.scale.size()),
                                             static_cast<std::uint32_t>(keys.rotation.size()),

@@ -6,33 +6,34 @@
 #include <limits>
 #include <unordered_map>
 
+#include "platform/gfx/xfile/xfile_binary.h"
 #include "platform/gfx/xfile/xfile_lexer.h"
+#include "platform/gfx/xfile/xfile_mszip.h"
+#include "platform/win/utf16.h"
 
 namespace rothmel::gfx::xfile {
 namespace {
 
+struct primitive_name_t {
+    const char* name;
+    primitive type;
+};
+constexpr primitive_name_t kPrimitiveNames[] = {
+    {"WORD", primitive::word},       {"DWORD", primitive::dword},    {"SWORD", primitive::sword},
+    {"SDWORD", primitive::sdword},   {"FLOAT", primitive::float32},  {"DOUBLE", primitive::float64},
+    {"CHAR", primitive::char8},      {"UCHAR", primitive::uchar8},   {"BYTE", primitive::byte8},
+    {"STRING", primitive::string},   {"LPSTR", primitive::lpstr},    {"CSTRING", primitive::cstring},
+    {"UNICODE", primitive::unicode}};
+
 primitive PrimitiveNamed(std::string_view name)
 {
-    static const struct {
-        const char* name;
-        primitive type;
-    } kNames[] = {{"WORD", primitive::word},     {"DWORD", primitive::dword},   {"SWORD", primitive::sword},
-                  {"SDWORD", primitive::sdword}, {"FLOAT", primitive::float32}, {"DOUBLE", primitive::float64},
-                  {"CHAR", primitive::char8},    {"UCHAR", primitive::uchar8},  {"BYTE", primitive::byte8},
-                  {"STRING", primitive::string}};
-    for (const auto& entry : kNames) {
+    for (const auto& entry : kPrimitiveNames) {
         if (name.size() == std::strlen(entry.name) &&
             std::equal(name.begin(), name.end(), entry.name, [](char a, char b) { return (a & ~0x20) == b; })) {
             return entry.type;
         }
     }
     return primitive::none;
-}
-
-bool IsIntegerType(primitive type)
-{
-    return type != primitive::none && type != primitive::float32 && type != primitive::float64 &&
-           type != primitive::string;
 }
 
 void Append(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t bytes)
@@ -42,10 +43,28 @@ void Append(std::vector<std::uint8_t>& out, std::uint64_t value, std::size_t byt
     }
 }
 
+// UTF-8 text as UTF-16 code units, little-endian, with a 16-bit NUL; false for bytes that are
+// not UTF-8 (they do not come back the same).
+bool AppendUtf16(std::string_view text, std::vector<std::uint8_t>& out)
+{
+    const std::u16string wide = win::Utf16FromUtf8(text);
+    if (win::Utf8FromUtf16(wide) != text) {
+        return false;
+    }
+    for (char16_t unit : wide) {
+        if (unit != 0) {
+            Append(out, unit, 2);
+        }
+    }
+    Append(out, 0, 2);
+    return true;
+}
+
 class parser_t {
 public:
-    parser_t(std::vector<token_t> tokens, std::string_view source, template_set_t& templates, std::string& error)
-        : tokens_(std::move(tokens)), source_(source), templates_(templates), error_(error),
+    parser_t(std::vector<token_t> tokens, std::string_view source, bool binary, template_set_t& templates,
+             std::string& error)
+        : tokens_(std::move(tokens)), source_(source), binary_(binary), templates_(templates), error_(error),
           budget_(kMaxExpansion + tokens_.size() / kTokensPerExpansionUnit)
     {
     }
@@ -79,7 +98,8 @@ private:
 
     bool Fail(const token_t& at, const std::string& message)
     {
-        error_ = std::string(source_) + "(" + std::to_string(at.line) + "): error: " + message;
+        const std::string place = (binary_ ? "byte " : "") + std::to_string(at.line);
+        error_ = std::string(source_) + "(" + place + "): error: " + message;
         return false;
     }
 
@@ -95,7 +115,7 @@ private:
     std::string Found() const
     {
         return Peek().kind == token_kind::end ? " before the end of the file"
-                                              : ", found '" + std::string(Peek().text) + "'";
+                                              : ", found '" + TokenText(Peek()) + "'";
     }
 
     void SkipSeparators()
@@ -150,6 +170,9 @@ private:
             return false;
         }
         member.type = PrimitiveNamed(typeToken.text);
+        if (typeToken.text == "VOID") {
+            return Fail(typeToken, "a VOID member holds no value");
+        }
         if (member.type == primitive::none) {
             if (templates_.FindName(typeToken.text) == nullptr) {
                 return Fail(typeToken, "unknown template '" + std::string(typeToken.text) + "'");
@@ -164,8 +187,8 @@ private:
             dimension_t dimension;
             const token_t& size = Peek();
             if (size.kind == token_kind::integer) {
-                if (!ReadCount(size.text, dimension.fixed)) {
-                    return Fail(size, "bad array size " + std::string(size.text));
+                if (!ReadCount(size, dimension.fixed)) {
+                    return Fail(size, "bad array size " + TokenText(size));
                 }
             } else if (size.kind == token_kind::name) {
                 if (!IsSizeMember(declared, size.text)) {
@@ -202,8 +225,13 @@ private:
         return false;
     }
 
-    static bool ReadCount(std::string_view text, std::uint32_t& value)
+    static bool ReadCount(const token_t& token, std::uint32_t& value)
     {
+        if (token.binary) {
+            value = token.dword;
+            return true;
+        }
+        const std::string_view text = token.text;
         const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
         return result.ec == std::errc() && result.ptr == text.data() + text.size();
     }
@@ -247,6 +275,7 @@ private:
         auto object = std::make_unique<data_object_t>();
         object->type = type;
         object->line = typeToken.line;
+        object->binary = binary_;
         if (Peek().kind == token_kind::name) {
             object->name = std::string(Next().text);
         }
@@ -453,49 +482,17 @@ private:
 
     bool WritePrimitive(const member_t& member, std::vector<std::uint8_t>& out, std::uint64_t& value)
     {
-        const token_t& token = Peek();
-        const std::string what = "'" + member.name + "'";
-        if (member.type == primitive::string) {
-            if (token.kind != token_kind::string) {
-                return Fail(token, "expected a string for " + what + Found());
-            }
-            ++pos_;
-            for (char c : token.text) {
-                if (c != '\0') {
-                    out.push_back(static_cast<std::uint8_t>(c));
-                }
-            }
-            out.push_back(0);
-            return true;
+        if (IsStringType(member.type)) {
+            return WriteString(member, out);
         }
         if (member.type == primitive::float32 || member.type == primitive::float64) {
-            if (token.kind != token_kind::integer && token.kind != token_kind::real) {
-                return Fail(token, "expected a number for " + what + Found());
-            }
-            ++pos_;
-            const double number = ReadReal(token.text);
-            if (member.type == primitive::float32) {
-                const float f = static_cast<float>(number);
-                std::uint32_t bits;
-                std::memcpy(&bits, &f, 4);
-                Append(out, bits, 4);
-            } else {
-                std::uint64_t bits;
-                std::memcpy(&bits, &number, 8);
-                Append(out, bits, 8);
-            }
-            return true;
+            return WriteReal(member, out);
         }
+        const token_t& token = Peek();
         if (token.kind != token_kind::integer) {
-            return Fail(token, "expected an integer for " + what + Found());
+            return Fail(token, "expected an integer for '" + member.name + "'" + Found());
         }
         ++pos_;
-        std::int64_t number = 0;
-        std::string_view digits = token.text;
-        if (!digits.empty() && digits.front() == '+') {
-            digits.remove_prefix(1);
-        }
-        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
         std::int64_t low = 0;
         std::int64_t high = 0;
         std::size_t bytes = 0;
@@ -507,27 +504,105 @@ private:
         case primitive::char8: low = -0x80, high = 0x7F, bytes = 1; break;
         default: low = 0, high = 0xFF, bytes = 1; break;
         }
-        if (result.ec != std::errc() || number < low || number > high) {
-            return Fail(token, "value " + std::string(token.text) + " out of range for " + what);
+        std::int64_t number = 0;
+        if (!ReadInteger(token, low < 0, number) || number < low || number > high) {
+            return Fail(token, "value " + TokenText(token) + " out of range for '" + member.name + "'");
         }
         value = static_cast<std::uint64_t>(number);
         Append(out, value, bytes);
         return true;
     }
 
-    static double ReadReal(std::string_view text)
+    bool WriteString(const member_t& member, std::vector<std::uint8_t>& out)
     {
+        const token_t& token = Peek();
+        if (token.kind != token_kind::string) {
+            return Fail(token, "expected a string for '" + member.name + "'" + Found());
+        }
+        ++pos_;
+        if (member.type == primitive::unicode) {
+            if (!AppendUtf16(token.text, out)) {
+                return Fail(token, "the text of '" + member.name + "' is not UTF-8");
+            }
+            return true;
+        }
+        for (char c : token.text) {
+            if (c != '\0') {
+                out.push_back(static_cast<std::uint8_t>(c));
+            }
+        }
+        out.push_back(0);
+        return true;
+    }
+
+    bool WriteReal(const member_t& member, std::vector<std::uint8_t>& out)
+    {
+        const token_t& token = Peek();
+        if (token.kind != token_kind::integer && token.kind != token_kind::real) {
+            return Fail(token, "expected a number for '" + member.name + "'" + Found());
+        }
+        ++pos_;
+        if (member.type == primitive::float32) {
+            const float f = ReadFloat(token);
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            Append(out, bits, 4);
+        } else {
+            const double number = ReadReal(token);
+            std::uint64_t bits;
+            std::memcpy(&bits, &number, 8);
+            Append(out, bits, 8);
+        }
+        return true;
+    }
+
+    // A binary file holds every integer as a DWORD, a negative one in two's complement.
+    static bool ReadInteger(const token_t& token, bool isSigned, std::int64_t& number)
+    {
+        if (token.binary) {
+            number = isSigned ? static_cast<std::int32_t>(token.dword) : static_cast<std::int64_t>(token.dword);
+            return true;
+        }
+        const std::string_view digits = Digits(token);
+        return std::from_chars(digits.data(), digits.data() + digits.size(), number).ec == std::errc();
+    }
+
+    static std::string_view Digits(const token_t& token)
+    {
+        std::string_view text = token.text;
         if (!text.empty() && text.front() == '+') {
             text.remove_prefix(1);
         }
+        return text;
+    }
+
+    static double ReadReal(const token_t& token)
+    {
+        if (token.binary) {
+            return token.kind == token_kind::integer ? token.dword : token.real;
+        }
+        const std::string_view text = Digits(token);
         double value = 0;
         std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    }
+
+    // Read straight as a float, so that the shortest text of a float reads back as that float.
+    static float ReadFloat(const token_t& token)
+    {
+        const std::string_view text = Digits(token);
+        float value = 0;
+        if (token.binary ||
+            std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc::result_out_of_range) {
+            return static_cast<float>(ReadReal(token));
+        }
         return value;
     }
 
     std::vector<token_t> tokens_;
     std::size_t pos_ = 0;
     std::string_view source_;
+    bool binary_;
     template_set_t& templates_;
     std::string& error_;
     std::size_t objectCount_ = 0;
@@ -538,8 +613,15 @@ private:
     std::vector<const data_object_t*> withId_;
 };
 
-// Checks the 16-byte header "xof 0303txt 0032"; only the text form is read.
-bool CheckHeader(std::string_view file, std::string_view source, std::string& error)
+struct file_form_t {
+    bool binary = false;
+    bool compressed = false;
+    std::size_t floatBytes = 4;
+};
+
+// Reads the 16-byte header: "xof ", the version, the form ("txt ", "bin ", "tzip", "bzip") and
+// the float size ("0032" or "0064").
+bool ReadHeader(std::string_view file, std::string_view source, file_form_t& form, std::string& error)
 {
     const auto fail = [&](const std::string& message) {
         error = std::string(source) + "(1): error: " + message;
@@ -549,36 +631,52 @@ bool CheckHeader(std::string_view file, std::string_view source, std::string& er
         return fail("not a .x file (no \"xof \" header)");
     }
     const std::string_view format = file.substr(8, 4);
-    if (format == "bin ") {
-        return fail("binary .x files are not supported");
-    }
-    if (format == "tzip" || format == "bzip") {
-        return fail("compressed .x files are not supported");
-    }
-    if (format != "txt ") {
+    form.binary = format == "bin " || format == "bzip";
+    form.compressed = format == "tzip" || format == "bzip";
+    if (!form.binary && !form.compressed && format != "txt ") {
         return fail("unknown .x format '" + std::string(format) + "'");
     }
     const std::string_view floatSize = file.substr(12, 4);
     if (floatSize != "0032" && floatSize != "0064") {
         return fail("unknown float size '" + std::string(floatSize) + "'");
     }
+    form.floatBytes = floatSize == "0064" ? 8 : 4;
     return true;
 }
 
-bool ParseText(std::string_view file, std::string_view source, template_set_t& templates, bool templatesOnly,
+// The file's tokens; `inflated` keeps the bytes of a compressed file they point into.
+bool ReadTokens(std::string_view file, std::string_view source, const file_form_t& form, std::vector<char>& inflated,
+                std::vector<token_t>& tokens, std::string& error)
+{
+    std::string_view body = file.substr(16);
+    std::string message;
+    std::uint32_t where = 0;
+    const auto fail = [&](bool offset) {
+        error = std::string(source) + "(" + (offset ? "byte " : "") + std::to_string(where) + "): error: " + message;
+        return false;
+    };
+    if (form.compressed) {
+        if (!InflateMszip(body, inflated, message, where)) {
+            return fail(true);
+        }
+        body = std::string_view(inflated.data(), inflated.size());
+    }
+    if (form.binary) {
+        return TokenizeBinary(body, 16, form.floatBytes, tokens, message, where) || fail(true);
+    }
+    return Tokenize(body, 1, tokens, message, where) || fail(false);
+}
+
+bool ParseContent(std::string_view file, std::string_view source, template_set_t& templates, bool templatesOnly,
                std::vector<std::unique_ptr<data_object_t>>* objects, std::string& error)
 {
-    if (!CheckHeader(file, source, error)) {
-        return false;
-    }
+    file_form_t form;
+    std::vector<char> inflated;
     std::vector<token_t> tokens;
-    std::string message;
-    std::uint32_t line = 0;
-    if (!Tokenize(file.substr(16), 1, tokens, message, line)) {
-        error = std::string(source) + "(" + std::to_string(line) + "): error: " + message;
+    if (!ReadHeader(file, source, form, error) || !ReadTokens(file, source, form, inflated, tokens, error)) {
         return false;
     }
-    parser_t parser(std::move(tokens), source, templates, error);
+    parser_t parser(std::move(tokens), source, form.binary, templates, error);
     return parser.ParseFile(templatesOnly, objects);
 }
 
@@ -662,6 +760,32 @@ const GUID TID_D3DRMSkinWeights = MakeGuid(0x6F0D123B, 0xBAD2, 0x4167, 0xA0, 0xD
 const GUID TID_D3DRMXSkinMeshHeader =
     MakeGuid(0x3CF169CE, 0xFF7C, 0x44AB, 0x93, 0xC0, 0xF7, 0x8F, 0x62, 0xD1, 0x72, 0xE2);
 
+const char* PrimitiveName(primitive type)
+{
+    for (const auto& entry : kPrimitiveNames) {
+        if (entry.type == type) {
+            return entry.name;
+        }
+    }
+    return "";
+}
+
+bool IsIntegerType(primitive type)
+{
+    return type != primitive::none && type != primitive::float32 && type != primitive::float64 && !IsStringType(type);
+}
+
+bool IsStringType(primitive type)
+{
+    return type == primitive::string || type == primitive::lpstr || type == primitive::cstring ||
+           type == primitive::unicode;
+}
+
+std::string Place(const data_object_t& object)
+{
+    return (object.binary ? "byte " : "") + std::to_string(object.line);
+}
+
 bool template_set_t::Add(template_t declared, std::string& message)
 {
     const auto found = byName_.find(declared.name);
@@ -699,7 +823,7 @@ const template_t* template_set_t::FindGuid(const GUID& guid) const
 
 bool template_set_t::Register(std::string_view fileText, std::string_view sourceName, std::string& error)
 {
-    return ParseText(fileText, sourceName, *this, true, nullptr, error);
+    return ParseContent(fileText, sourceName, *this, true, nullptr, error);
 }
 
 const template_set_t& StandardTemplates()
@@ -718,7 +842,7 @@ bool ParseDocument(std::string_view file, const template_set_t& templates, std::
 {
     document.templates = templates;
     document.objects.clear();
-    return ParseText(file, sourceName, document.templates, false, &document.objects, error);
+    return ParseContent(file, sourceName, document.templates, false, &document.objects, error);
 }
 
 } // namespace rothmel::gfx::xfile

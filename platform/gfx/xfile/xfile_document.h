@@ -1,7 +1,8 @@
-// The parsed content of a text .x file: templates (the standard ones, those registered by the
-// caller and those the file declares) and the tree of data objects. A data object's values are
-// laid out as one block of bytes: members in template order, little-endian, nested templates
-// inline, STRING values inline and NUL-terminated.
+// The parsed content of a .x file (text, binary or compressed): templates (the standard ones,
+// those registered by the caller and those the file declares) and the tree of data objects. A
+// data object's values are laid out as one block of bytes: members in template order,
+// little-endian, nested templates inline, STRING, LPSTR and CSTRING values inline and
+// NUL-terminated, UNICODE values inline as UTF-16 with a 16-bit NUL (from UTF-8 in the file).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -14,7 +15,14 @@
 
 namespace rothmel::gfx::xfile {
 
-enum class primitive : std::uint8_t { none, word, dword, sword, sdword, float32, float64, char8, uchar8, byte8, string };
+enum class primitive : std::uint8_t {
+    none, word, dword, sword, sdword, float32, float64, char8, uchar8, byte8, string, lpstr, cstring, unicode
+};
+
+// The name a template declaration gives the type ("DWORD", "CSTRING" ...).
+const char* PrimitiveName(primitive type);
+bool IsIntegerType(primitive type);
+bool IsStringType(primitive type);
 
 struct dimension_t {
     std::uint32_t fixed = 0;   // used when sizeMember is empty
@@ -42,8 +50,8 @@ struct template_t {
 // ignored, as files commonly repeat the standard templates.
 class template_set_t {
 public:
-    // Parses template declarations (a text .x file with nothing but templates); false with a
-    // "path(line): error: ..." message.
+    // Parses template declarations (a .x file of any form with nothing but templates); false with
+    // a "path(line): error: ..." message.
     bool Register(std::string_view fileText, std::string_view sourceName, std::string& error);
     const template_t* FindName(std::string_view name) const;
     const template_t* FindGuid(const GUID& guid) const;
@@ -62,13 +70,17 @@ struct data_object_t {
     std::string name;
     GUID id{};
     bool hasId = false;
-    std::uint32_t line = 0;
+    std::uint32_t line = 0;     // in a binary file, the byte offset
+    bool binary = false;        // read from a binary file
     std::vector<std::uint8_t> bytes;
     // Children in file order: owned objects, or references to objects defined before.
     std::vector<std::unique_ptr<data_object_t>> owned;
     std::vector<const data_object_t*> children;
     std::vector<bool> childIsReference;
 };
+
+// Where an object starts, as a message shows it: "12" (a line) or "byte 40".
+std::string Place(const data_object_t& object);
 
 struct document_t {
     template_set_t templates;
@@ -87,8 +99,9 @@ inline constexpr std::size_t kMaxObjects = 1u << 20;
 inline constexpr std::uint64_t kMaxExpansion = 1u << 16;
 inline constexpr std::size_t kTokensPerExpansionUnit = 64;
 
-// Parses a whole text .x file (header included) with the given templates; the file's own
-// templates are added to the document's copy. False with "path(line): error: ...".
+// Parses a whole .x file (header included), text, binary ("bin ") or compressed ("bzip", "tzip"),
+// with the given templates; the file's own templates are added to the document's copy. False
+// with "path(line): error: ..." ("path(byte N): error: ..." in a binary file).
 bool ParseDocument(std::string_view file, const template_set_t& templates, std::string_view sourceName,
                    document_t& document, std::string& error);
 

@@ -1,5 +1,6 @@
 #include "platform/gfx/xfile/xfile_lexer.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -133,6 +134,19 @@ std::string GuidText(const GUID& g)
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2, g.Data3,
                   g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
     return text;
+}
+
+std::string TokenText(const token_t& token)
+{
+    if (!token.binary) {
+        return std::string(token.text);
+    }
+    if (token.kind == token_kind::integer) {
+        return std::to_string(token.dword);
+    }
+    char shown[32];
+    const auto result = std::to_chars(shown, shown + sizeof shown, token.real);
+    return std::string(shown, result.ptr);
 }
 
 bool Tokenize(std::string_view text, std::uint32_t firstLine, std::vector<token_t>& tokens, std::string& error,

@@ -1,5 +1,6 @@
-// Tokens of the text form of .x files: names, numbers, strings, GUIDs and punctuation, each
-// with the line it starts on. Comments ("//" and "#" to the end of the line) are skipped.
+// Tokens of .x files: names, numbers, strings, GUIDs and punctuation, each with the line it
+// starts on (in a binary file, its byte offset). In text, comments ("//" and "#" to the end of
+// the line) are skipped; binary files give their numbers as values instead of text.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,7 +18,13 @@ struct token_t {
     std::string_view text; // the token's characters (a string without its quotes)
     std::uint32_t line = 0;
     GUID guid{};           // for guid tokens
+    bool binary = false;   // a number from a binary file: `dword` or `real` holds it, `text` is empty
+    std::uint32_t dword = 0;
+    double real = 0;
 };
+
+// The token as a message shows it.
+std::string TokenText(const token_t& token);
 
 // Splits text into tokens; false with a message ("unexpected character ...") and its line
 // when the text holds something no token starts with.

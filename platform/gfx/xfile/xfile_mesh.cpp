@@ -40,12 +40,12 @@ public:
 
     bool Read(const data_object_t& mesh, mesh_source_t& out, std::vector<const data_object_t*>& user)
     {
-        line_ = mesh.line;
+        place_ = Place(mesh);
         if (!ReadVerticesAndFaces(mesh, out)) {
             return false;
         }
         for (const data_object_t* child : mesh.children) {
-            line_ = child->line;
+            place_ = Place(*child);
             const GUID& type = child->type->guid;
             bool ok = true;
             if (SameGuid(type, TID_D3DRMMeshNormals)) {
@@ -76,7 +76,7 @@ public:
 private:
     bool Fail(const std::string& message)
     {
-        error_ = std::string(source_) + "(" + std::to_string(line_) + "): error: " + message;
+        error_ = std::string(source_) + "(" + place_ + "): error: " + message;
         return false;
     }
 
@@ -293,7 +293,7 @@ private:
 
     std::string_view source_;
     std::string& error_;
-    std::uint32_t line_ = 0;
+    std::string place_;
 };
 
 void WriteVertex(std::uint8_t* at, const std::vector<D3DVERTEXELEMENT9>& elements, const mesh_source_t& source,
@@ -510,7 +510,7 @@ bool LoadMesh(const data_object_t& object, std::uint32_t options, IDirect3DDevic
         return false;
     }
     if (!Build(source, options, device, out, hr)) {
-        error = std::string(sourceName) + "(" + std::to_string(object.line) + "): error: cannot make the mesh (" +
+        error = std::string(sourceName) + "(" + Place(object) + "): error: cannot make the mesh (" +
                 std::to_string(source.positions.size()) + " vertices)";
         return false;
     }
@@ -667,8 +667,8 @@ HRESULT D3DXLoadMeshFromXInMemory(const void* data, std::uint32_t size, std::uin
             return hr;
         }
         if (!parts.empty() && part->mesh->GetFVF() != parts.front()->mesh->GetFVF()) {
-            LogLine("%.*s(%u): error: meshes of one file need one vertex format", static_cast<int>(sourceName.size()),
-                    sourceName.data(), item.object->line);
+            LogLine("%.*s(%s): error: meshes of one file need one vertex format", static_cast<int>(sourceName.size()),
+                    sourceName.data(), Place(*item.object).c_str());
             return D3DXERR_INVALIDDATA;
         }
         vertices += part->mesh->GetNumVertices();

@@ -45,7 +45,7 @@ TEST(image_codecs, LosslessFormatsRoundTrip)
     }
 }
 
-// Targa is written, not read: a true-colour header, then the pixels top row first with alpha.
+// Targa files are written as a true-colour header, then the pixels top row first with alpha.
 TEST(image_codecs, TargaFilesHoldThePixelsWithAlpha)
 {
     const std::vector<std::uint8_t> file = Encode(image::file_format::tga, kPixels, 2, 2);

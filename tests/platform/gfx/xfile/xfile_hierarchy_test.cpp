@@ -8,6 +8,7 @@
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/xfile/xfile_hierarchy.h"
 #include "platform/gfx/xfile/xfile_mesh.h"
+#include "platform/gfx/xfile/xfile_writer.h"
 
 namespace rothmel::test {
 namespace {
@@ -148,13 +149,28 @@ protected:
     std::vector<std::string> logged_;
 };
 
-TEST_F(xfile_hierarchy_test, BuildsFramesContainersAndCallsTheUserDataHooks)
+// The file in the given form, as the .x writer puts it.
+std::string InForm(const std::string& text, gfx::xfile::file_form form)
+{
+    namespace xf = gfx::xfile;
+    xf::document_t document;
+    std::string error;
+    std::string file;
+    EXPECT_TRUE(xf::ParseDocument(text, xf::StandardTemplates(), "h.x", document, error)) << error;
+    EXPECT_TRUE(xf::WriteDocument(document, xf::write_options_t{form, false}, file, error)) << error;
+    return file;
+}
+
+class xfile_hierarchy_forms_test : public xfile_hierarchy_test,
+                                   public ::testing::WithParamInterface<gfx::xfile::file_form> {};
+
+TEST_P(xfile_hierarchy_forms_test, BuildsFramesContainersAndCallsTheUserDataHooks)
 {
     const std::string text = kTemplates + "Custom { 5; }\nFrame a {\n"
                                           "FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 3,4,5,1;; }\n"
                                           "Custom { 6; }\n" +
                              kQuadMesh + "Frame a1 { }\n}\nFrame b { }\n";
-    ASSERT_EQ(Load(text), D3D_OK);
+    ASSERT_EQ(Load(InForm(text, GetParam())), D3D_OK);
     ASSERT_NE(root_, nullptr);
     EXPECT_EQ(root_->Name, nullptr);
     const D3DXFRAME* a = root_->pFrameFirstChild;
@@ -182,6 +198,10 @@ TEST_F(xfile_hierarchy_test, BuildsFramesContainersAndCallsTheUserDataHooks)
     mesh->GetAttributeTable(nullptr, &ranges);
     EXPECT_EQ(ranges, 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, xfile_hierarchy_forms_test,
+                         ::testing::Values(gfx::xfile::file_form::text, gfx::xfile::file_form::binary,
+                                           gfx::xfile::file_form::compressed));
 
 TEST_F(xfile_hierarchy_test, AFailingUserHookFailsTheLoadAndFreesWhatWasBuilt)
 {

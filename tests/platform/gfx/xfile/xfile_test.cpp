@@ -206,8 +206,9 @@ std::string TenfoldTemplates(int levels)
 INSTANTIATE_TEST_SUITE_P(
     Cases, xfile_bad_input_test,
     ::testing::Values(
-        bad_case_t{"binary", "xof 0303bin 0032\x01\x02", "m.x(1): error: binary .x files are not supported"},
-        bad_case_t{"compressed", "xof 0303tzip0032", "m.x(1): error: compressed .x files are not supported"},
+        bad_case_t{"binary", "xof 0303bin 0032\x01\x02", "m.x(byte 16): error: unexpected token 513"},
+        bad_case_t{"compressed", "xof 0303tzip0032", "m.x(byte 16): error: compressed file without its inflated size"},
+        bad_case_t{"unknown form", "xof 0303zzz 0032", "m.x(1): error: unknown .x format 'zzz '"},
         bad_case_t{"no header", "hello", "m.x(1): error: not a .x file (no \"xof \" header)"},
         bad_case_t{"unknown template", std::string(kHeader) + "\nFrame a {\n Bogus { }\n}",
                    "m.x(4): error: unknown template 'Bogus'"},
