@@ -284,7 +284,7 @@ int BindSetTrapDestination(lua_State* L)
     const std::optional<std::int32_t> code = trap_destination_code(std::u16string(word.begin(), word.end()));
     if (!code)
         DebugPrintf("battle: error: _BTL_SetTrapDestination: no way off the floor is called \"%s\"", word.c_str());
-    const auto serial = static_cast<serial_t>(tolua_tonumber(L, 1, 0));
+    const auto serial = static_cast<serial_t>(int_at(L, 1));
     return push_bool(L, core != nullptr && code && set_trap_destination(core->system, serial, *code));
 }
 
