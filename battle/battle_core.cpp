@@ -241,6 +241,10 @@ bool battle_core_t::set_player(stratum::horizontal_t position, std::int32_t dire
     arrival_pending = false;
     DebugPrintf("battle: player 0x%08x placed at cell %d,%d with %zu companions", static_cast<unsigned>(*id),
                 result.player->position().x, result.player->position().z, result.valets.size());
+    for (const std::shared_ptr<unit::valet_unit_t>& valet : result.valets)
+        if (valet)
+            DebugPrintf("battle: companion 0x%08x placed at cell %d,%d", static_cast<unsigned>(valet->race()),
+                        valet->position().x, valet->position().z);
     return true;
 }
 

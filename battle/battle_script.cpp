@@ -19,6 +19,7 @@
 #include "battle/battle_reports.h"
 #include "battle/battle_script_rows.h"
 #include "battle/caves_stage.h"
+#include "battle/floor_objects.h"
 #include "battle/floor_population.h"
 #include "battle/game_variables.h"
 #include "battle/kotodama.h"
@@ -271,14 +272,32 @@ int BindAddAnyUnit(lua_State* L)
     return push_number(L, serial);
 }
 
-// The caves' test route (caves_stage.h): true when the item and the stairs were laid.
+// Where a trap laid by the script leads when the player leaves by it: a word of the state dump's
+// (next, skip, exit, exit2, retreat, rescue), which picks the question the trap asks. False for
+// another word or a serial that is no trap.
+int BindSetTrapDestination(lua_State* L)
+{
+    tolua_Error error;
+    if (!numbers(L, 1, 1, error) || !tolua_isstring(L, 2, 0, &error) || !nothing_past(L, 2, error))
+        return ArgumentError(L, "_BTL_SetTrapDestination", error);
+    battle_core_t* core = battle();
+    const std::string word = LuaNarrow(L, 2);
+    const std::optional<std::int32_t> code = trap_destination_code(std::u16string(word.begin(), word.end()));
+    if (!code)
+        DebugPrintf("battle: error: _BTL_SetTrapDestination: no way off the floor is called \"%s\"", word.c_str());
+    const auto serial = static_cast<serial_t>(int_at(L, 1));
+    return push_bool(L, core != nullptr && code && set_trap_destination(core->system, serial, *code));
+}
+
+// The caves' test route (caves_stage.h): the serial of its stairs once the item and the stairs were
+// laid, else 0.
 int BindLayTestRoute(lua_State* L)
 {
     tolua_Error error;
     if (!numbers(L, 1, 3, error) || !nothing_past(L, 3, error))
         return ArgumentError(L, "_BTL_LayTestRoute", error);
     battle_core_t* core = battle();
-    return push_bool(L, core != nullptr && lay_caves_test_route(core->system, int_at(L, 1), int_at(L, 2), int_at(L, 3)));
+    return push_number(L, core != nullptr ? lay_caves_test_route(core->system, int_at(L, 1), int_at(L, 2), int_at(L, 3)) : 0);
 }
 
 // The caves' warden beside the hero on the test route (caves_stage.h): its serial, or 0.
@@ -699,6 +718,7 @@ void RegisterBattleScriptFunctions(lua_State* L)
     tolua_function(L, "_BTL_LoadRawStratum", BindLoadRawStratum);
     tolua_function(L, "_BTL_SetPlayer", BindSetPlayer);
     tolua_function(L, "_BTL_AddAnyUnit", BindAddAnyUnit);
+    tolua_function(L, "_BTL_SetTrapDestination", BindSetTrapDestination);
     // The caves' test route exists only for a game started with its switch.
     if (std::getenv(kCavesRouteSwitch) != nullptr) {
         tolua_function(L, "_BTL_LayTestRoute", BindLayTestRoute);

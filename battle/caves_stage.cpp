@@ -139,25 +139,27 @@ std::optional<caves_route_t> find_caves_route(system_t& system)
     return std::nullopt;
 }
 
-bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t item_id, std::int32_t trap_id)
+serial_t lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t item_id, std::int32_t trap_id)
 {
     const std::string_view mode = route_switch();
     if (mode != kRouteNear && mode != kRouteTrap)
-        return false;
+        return 0;
     const info::unitinf_t* stairs = find_unitinf(stairs_id);
     const info::unitinf_t* trap = mode == kRouteTrap ? find_unitinf(trap_id) : nullptr;
     const std::optional<caves_route_t> route = find_caves_route(system);
     if (stairs == nullptr || find_unitinf(item_id) == nullptr || (mode == kRouteTrap && trap == nullptr) || !route) {
         DebugPrintf("battle: error: no test route for the stairs 0x%08x, the item 0x%08x and the trap 0x%08x",
                     static_cast<unsigned>(stairs_id), static_cast<unsigned>(item_id), static_cast<unsigned>(trap_id));
-        return false;
+        return 0;
     }
     item_t item = make_item_ref(item_id, 0);
     if (!item.individual())
         item.stack.count = 1;
-    bool laid = system.hooks.add_floor_item.call_or(floor_item_placement_t{}, item, route->item, 0, nullptr).item &&
-                system.hooks.add_floor_trap.call_or(nullptr, *stairs, route->stairs, kStairsFlag, kStairsMark, nullptr,
-                                                    true);
+    const std::shared_ptr<unit::lower_t> laid_stairs =
+        system.hooks.add_floor_item.call_or(floor_item_placement_t{}, item, route->item, 0, nullptr).item
+            ? system.hooks.add_floor_trap.call_or(nullptr, *stairs, route->stairs, kStairsFlag, kStairsMark, nullptr, true)
+            : nullptr;
+    bool laid = laid_stairs != nullptr;
     if (laid && trap != nullptr) {
         laid = system.hooks.add_floor_trap.call_or(nullptr, *trap, route->trap, kStairsFlag, kStairsMark, nullptr, true) !=
                nullptr;
@@ -167,7 +169,7 @@ bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t
     if (laid)
         DebugPrintf("battle: test route: item at cell %d,%d, stairs at cell %d,%d", route->item.x, route->item.z,
                     route->stairs.x, route->stairs.z);
-    return laid;
+    return laid ? laid_stairs->serial : 0;
 }
 
 serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id)

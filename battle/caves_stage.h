@@ -38,9 +38,9 @@ struct caves_route_t {
 std::optional<caves_route_t> find_caves_route(system_t& system);
 
 // With the route switch on, lays the item and the stairs (and with "trap" the trap) on the route
-// through the battle's own hooks and logs their cells; false when the switch is off or no route
-// fits.
-bool lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t item_id, std::int32_t trap_id);
+// through the battle's own hooks and logs their cells; the stairs' serial, or 0 when the switch is
+// off or no route fits.
+serial_t lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t item_id, std::int32_t trap_id);
 
 // With the route switch on, adds the warden of the record beside the hero (a cell of its area
 // straight next to the hero's, where he faces when it fits) through the battle's own placement, with a twentieth of its HP,

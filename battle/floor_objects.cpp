@@ -13,6 +13,14 @@ constexpr std::size_t kTrapUsesAt = 40;
 constexpr std::uint8_t kHiddenTrap = 0x01;
 constexpr std::int32_t kLimitedTrap = 5;
 
+struct destination_word_t {
+    std::uint32_t code;
+    std::u16string_view word;
+};
+constexpr destination_word_t kDestinationWords[] = {{0x80000001u, u"next"},  {0x80000002u, u"skip"},
+                                                    {0x80000003u, u"exit"},  {0x80000005u, u"exit2"},
+                                                    {0x80000007u, u"retreat"}, {0x80000008u, u"rescue"}};
+
 bool on_grid(const system_t& system, stratum::horizontal_t cell)
 {
     const stratum::floor_t* floor = system.floor();
@@ -55,6 +63,31 @@ std::shared_ptr<unit::litem_t> add_floor_item(system_t& system, const item_t& it
         std::make_shared<unit::litem_t>(unit::object_init_t{&system, system.take_serial(), item.info, cell.x, cell.z}, item);
     system.lowers.add(object);
     return object;
+}
+
+std::optional<std::int32_t> trap_destination_code(std::u16string_view word)
+{
+    for (const destination_word_t& entry : kDestinationWords)
+        if (entry.word == word)
+            return static_cast<std::int32_t>(entry.code);
+    return std::nullopt;
+}
+
+std::optional<std::u16string_view> trap_destination_word(std::int32_t code)
+{
+    for (const destination_word_t& entry : kDestinationWords)
+        if (entry.code == static_cast<std::uint32_t>(code))
+            return entry.word;
+    return std::nullopt;
+}
+
+bool set_trap_destination(system_t& system, std::uint32_t serial, std::int32_t code)
+{
+    auto* trap = dynamic_cast<unit::ltrap_t*>(system.lowers.find(serial).get());
+    if (trap == nullptr)
+        return false;
+    trap->state.no = code;
+    return true;
 }
 
 void fill_floor_object_hooks(system_t& system)

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "dungeon/floor_geometry.h"
 #include "zentlib/store/item_container.h"
@@ -28,6 +30,13 @@ std::shared_ptr<unit::lower_t> add_floor_trap(system_t& system, const info::unit
 
 // The item lying at the cell; none for an empty item or a cell off the grid.
 std::shared_ptr<unit::litem_t> add_floor_item(system_t& system, const item_t& item, stratum::horizontal_t cell);
+
+// The words of the ways a trap leads off the floor (next, skip, exit, exit2, retreat, rescue) and
+// their destination codes; none for any other word or code.
+std::optional<std::int32_t> trap_destination_code(std::u16string_view word);
+std::optional<std::u16string_view> trap_destination_word(std::int32_t code);
+// Where the trap of that serial leads when the player leaves by it; false when no trap has it.
+bool set_trap_destination(system_t& system, std::uint32_t serial, std::int32_t code);
 
 // The hooks add_floor_trap and add_floor_item of the battle answered by the two above.
 void fill_floor_object_hooks(system_t& system);

@@ -11,6 +11,7 @@
 #include "battle/battle_floor.h"
 #include "battle/battle_system.h"
 #include "battle/floor_choices.h"
+#include "battle/floor_objects.h"
 #include "battle/logic/controllers.h"
 #include "battle/text/battle_texts.h"
 #include "battle/unit/enemy_unit.h"
@@ -157,12 +158,8 @@ std::u16string wide_point_text(stratum::horizontal_t at) { return formatted("(%d
 // The words of the way-out codes; other codes by their number.
 std::u16string trap_code_text(std::int32_t code)
 {
-    static constexpr std::pair<std::uint32_t, const char16_t*> kCodes[] = {
-        {0x80000001u, u" next"}, {0x80000002u, u" skip"},    {0x80000003u, u" exit"},
-        {0x80000005u, u" exit2"}, {0x80000007u, u" retreat"}, {0x80000008u, u" rescue"}};
-    for (const auto& [value, text] : kCodes)
-        if (static_cast<std::uint32_t>(code) == value)
-            return text;
+    if (const std::optional<std::u16string_view> word = trap_destination_word(code))
+        return u" " + std::u16string(*word);
     return u" no:" + formatted("%x", static_cast<unsigned>(code));
 }
 

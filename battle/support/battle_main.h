@@ -397,6 +397,8 @@ private:
     void check_win(driver_input_t& in, bool before_control);
     field_command_t read_confirm_command();
     field_command_t read_direction_command(const driver_input_t& in);
+    // The battle log's line about a step refused (a wall, a unit in the way).
+    void tell_blocked_step(unit::player_unit_t& player, std::int32_t direction);
     // While the facing key is held the direction keys turn the player instead.
     void face_by_direction_keys(const driver_input_t& in);
     // A press of the facing key (or of the fourth pointer button while facing): the direction of

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/debug_log.h"
 #include "battle/act/move.h"
 #include "battle/battle_system.h"
 #include "battle/support/order_stamp.h"
@@ -43,6 +44,7 @@ void command_step(main_t& driver, act::order_list_t& out, command_kind_t kind, c
                   std::int32_t post_argument)
 {
     driver.step_flag = 0;
+    DebugPrintf("battle: the player's command %d takes a turn", static_cast<int>(kind));
     driver.hooks.count_turn.call(*driver.system);
     if (kind != kActionCommand)
         ++order_stamp();

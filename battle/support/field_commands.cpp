@@ -15,6 +15,7 @@
 #include "battle/support/after_action.h"
 #include "battle/support/battle_main.h"
 #include "battle/support/command_steps.h"
+#include "battle/support/unit_step.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/skill_use.h"
 #include "framework/driver.h"
@@ -189,13 +190,25 @@ field_command_t main_t::read_direction_command(const driver_input_t& in)
     const float angle = static_cast<float>(wanted) * std::numbers::pi_v<float> / 4.0f;
     const std::int32_t step = logic::step_direction_toward(*player, wanted, angle);
     if (!valid_direction(step) || (diagonal_held && step % 2 == 0)) {
-        if (wanted != refused_direction)
+        // Once a press: a held key neither spends turns nor fills the log.
+        if (wanted != refused_direction) {
             DebugPrintf("battle: the player cannot step toward %d", static_cast<int>(wanted));
+            if (!valid_direction(step))
+                tell_blocked_step(*player, wanted);
+        }
         refused_direction = wanted;
         return {};
     }
     refused_direction = -1;
     return {kLastStep, step, 0};
+}
+
+void main_t::tell_blocked_step(unit::player_unit_t& player, std::int32_t direction)
+{
+    act::order_list_t orders;
+    append_blocked_step_line(orders, player, direction);
+    if (!orders.empty() && play)
+        play(orders);
 }
 
 void main_t::face_by_direction_keys(const driver_input_t& in)

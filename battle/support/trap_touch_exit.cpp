@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/debug_log.h"
 #include "battle/support/trap_touch.h"
 #include "battle/text/battle_texts.h"
 #include "battle/unit/player_unit.h"
@@ -71,10 +72,11 @@ std::weak_ptr<void> ask_trap_exit(main_t& driver, const trap_info_t& trap, std::
         if (yes && !weak_driver.expired())
             leave_by_trap(destination);
     };
+    const std::u16string text = with_player_name(group0_text(asked.question), player);
     std::weak_ptr<void> question;
     if (driver.open_question)
-        question = driver.open_question(with_player_name(group0_text(asked.question), player), yes_label,
-                                        std::move(answer));
+        question = driver.open_question(text, yes_label, std::move(answer));
+    DebugPrintfW(u"battle: the trap asks \"%s\"", text.c_str());
     if (question.expired()) {
         leave_by_trap(destination);
         return {};

@@ -20,8 +20,6 @@ namespace rothmel::battle::unit {
 
 namespace {
 
-constexpr std::int32_t kNoTurnHealingKind = 24;
-constexpr std::int32_t kTurnLossCause = 4;
 
 // Marks the AI's turn as ended and uses up its two step engines' draw of the turn; true when an
 // earlier turn end had been marked.

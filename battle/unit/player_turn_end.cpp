@@ -34,9 +34,7 @@ namespace rothmel::battle::unit {
 namespace {
 
 constexpr std::int32_t kHungerKind = 10;
-constexpr std::int32_t kNoTurnHealingKind = 24;
 constexpr std::int32_t kNoHealingKind = 82;
-constexpr std::int32_t kTurnLossCause = 4;
 constexpr std::uint32_t kSacrificeVariable = 25;
 constexpr std::uint8_t kHungerOption = 0x04;
 

@@ -15,6 +15,11 @@ namespace rothmel::battle::unit {
 
 class unit_t;
 
+// The passive kind that keeps a unit from healing at its turn's end, and the cause a turn's HP
+// loss reports when it fells the unit.
+inline constexpr std::int32_t kNoTurnHealingKind = 24;
+inline constexpr std::int32_t kTurnLossCause = 4;
+
 struct hp_change_t {
     // The HP share values are taken of; NaN until the first user fills in the maximum HP.
     double base_hp = std::numeric_limits<double>::quiet_NaN();

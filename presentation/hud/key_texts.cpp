@@ -18,6 +18,8 @@ constexpr std::int32_t kNoKey = kNoDefaultKey;
 // The pad buttons the input state knows; the name lists never run longer.
 constexpr std::int32_t kPadButtons = 128;
 constexpr std::array<std::uint8_t, 4> kArrowKeys = {0x25, 0x26, 0x27, 0x28};
+// The key texts' mode in which a row that steers names the direction keys too.
+constexpr std::int32_t kGuideMode = 2;
 
 // The defaults of the key configuration for slots 1 to 14.
 constexpr default_key_binding_t kDefaults[15] = {
@@ -40,17 +42,6 @@ std::u16string bound(std::int32_t set, std::int32_t slot)
 {
     const auto& name = key_binding_services().binding_name;
     return name ? name(set, slot) : default_binding_name(set, slot);
-}
-
-bool alternate_layout(std::int32_t set)
-{
-    const auto& layout = key_binding_services().alternate_layout;
-    return layout && layout(set);
-}
-
-std::u16string message(std::int32_t id)
-{
-    return hud_battle_text(0, id);
 }
 
 std::u16string joined(std::initializer_list<std::u16string> names, bool bracket)
@@ -87,48 +78,60 @@ std::u16string direction_text(bool bracket)
     return bracket ? u"(" + text + u")" : text;
 }
 
+// The key-table commands the guide's rows name: 1 fast-forward, 2 confirm, 3 act in place, 5
+// diagonal steps, 6 facing, 7 command menu, 8 and 9 radar, 10 and 11 battle log.
+constexpr std::int32_t kFastForwardCommand = 1;
+constexpr std::int32_t kConfirmCommand = 2;
+constexpr std::int32_t kActCommand = 3;
+constexpr std::int32_t kDiagonalCommand = 5;
+constexpr std::int32_t kFacingCommand = 6;
+constexpr std::int32_t kMenuCommand = 7;
+
+// What the key table binds for a row of the guide; empty for a row of fixed keys (the help page,
+// the system menu, the screen mode), whose text the battle text table gives.
 std::u16string bound_text(std::int32_t command, std::int32_t set, bool bracket)
 {
     switch (command) {
-    case 316: return bound(set, 2);
-    case 318: return bound(set, 3) + u" + " + message(316);
-    case 319: return bound(set, 1) + u" + " + message(316);
+    case 316: return bound(set, kConfirmCommand);
+    case 317:
+    case 319: return bound(set, kFacingCommand);
+    case 318: {
+        const std::u16string act = bound(set, kActCommand), confirm = bound(set, kConfirmCommand);
+        return act.empty() || confirm.empty() ? std::u16string() : act + u" + " + confirm;
+    }
     case 320: return set == 1 ? direction_text(bracket) : std::u16string();
-    case 321: return bound(set, 1);
-    case 322: return bound(set, 5);
-    case 323: return bound(set, 6);
+    case 321: return bound(set, kDiagonalCommand);
+    case 322: return bound(set, kFastForwardCommand);
     case 325: {
         const auto& second = key_binding_services().second_assignment;
-        return set == 1 ? joined({bound(set, 7), second ? second() : std::u16string()}, bracket) : bound(set, 7);
+        const std::u16string menu = bound(set, kMenuCommand);
+        return set == 1 ? joined({menu, second ? second() : std::u16string()}, bracket) : menu;
     }
-    case 326: return joined({bound(set, 12), bound(set, 13), bound(set, 14)}, bracket);
-    case 327: return joined({bound(set, 8), bound(set, 9)}, bracket);
-    case 328: return joined({bound(set, 10), bound(set, 11)}, bracket);
+    case 326: return joined({bound(set, 8), bound(set, 9)}, bracket);
+    case 327: return joined({bound(set, 10), bound(set, 11)}, bracket);
     default: return {};
     }
 }
+
+bool names_table_keys(std::int32_t command)
+{
+    return (command >= 316 && command <= 322) || (command >= 325 && command <= 327);
+}
+
+// The rows whose keys steer by a direction too: the direction keys follow the named key.
+bool takes_direction(std::int32_t command) { return command == 317 || command == 321; }
 
 std::u16string command_text(std::int32_t command, std::int32_t kind, bool bracket)
 {
     const std::u16string fallback = hud_battle_text_indexed(0, command, kind);
     const std::int32_t set = kind == 2 ? 1 : kind == 3 ? 2 : 0;
-    if (set == 0)
+    if (set == 0 || !names_table_keys(command))
         return fallback;
-    if (alternate_layout(set)) {
-        if (command == 317)
-            return bound(set, 1) + u" + " + message(316);
-        if (command == 318)
-            return bound(set, 4);
-        if (command == 319)
-            return bound(set, 1) + u" + " + message(318);
-    }
-    const bool known = command == 316 || (command >= 318 && command <= 323 && command != 320 && command != 324) ||
-                       (command >= 325 && command <= 328);
     if (command == 320) {
         const std::u16string keys = bound_text(command, set, bracket);
         return keys.empty() ? fallback : keys;
     }
-    return known ? bound_text(command, set, bracket) : fallback;
+    return bound_text(command, set, bracket);
 }
 
 // Pad-list names of the first pad replaced by the second pad's, in button order; a button
@@ -193,24 +196,17 @@ void keep_first_alternative(std::u16string& text)
 
 std::u16string key_text(std::int32_t command, std::int32_t kind, std::int32_t mode, bool first_only)
 {
-    const bool combo = mode != 0 && (kind == 2 || kind == 3) && command >= 321 && command <= 323;
+    const bool combo = mode != 0 && (kind == 2 || kind == 3) && takes_direction(command);
     std::u16string text = command_text(command, kind, combo);
     if (text.empty())
         return u"-";
     const bool second_pad = kind == 3 && second_pad_connected();
     const std::int32_t combo_kind = mode == 1 ? 0 : kind;
-    if (!first_only && !second_pad) {
-        if (combo) {
-            const std::u16string directions = command_text(320, combo_kind, true);
-            if (!directions.empty())
-                text += u" + " + directions;
-        }
-        return text;
-    }
     if (first_only)
         keep_first_alternative(text);
-    if (combo)
-        text += u" + " + command_text(320, combo_kind, true);
+    if (const std::u16string directions = combo ? command_text(320, combo_kind, true) : std::u16string();
+        !directions.empty())
+        text += u" + " + directions;
     if (second_pad)
         replace_key_names(text, key_text_rules());
     return text;
@@ -234,7 +230,8 @@ std::u16string guide_cell_text(std::int32_t text_id, std::int32_t column)
 {
     if (text_id == 315 || column == 0)
         return hud_battle_text_indexed(0, text_id, column);
-    return key_text(text_id, column, 0, false);
+    // The rows that steer name the direction keys after their key.
+    return key_text(text_id, column, kGuideMode, false);
 }
 
 }  // namespace rothmel::Interface

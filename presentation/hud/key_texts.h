@@ -15,8 +15,6 @@ struct key_binding_services_t {
     // The display name of what is bound to a slot (1..14, or any id) in binding set 1
     // (keyboard), 2 (pad) or 255 (either).
     std::function<std::u16string(std::int32_t set, std::int32_t slot)> binding_name;
-    // The per-set switch of the alternate layout.
-    std::function<bool(std::int32_t set)> alternate_layout;
     // Set 1's direction keys (virtual-key codes of left, up, right, down).
     std::function<std::array<std::uint8_t, 4>()> direction_keys;
     // The display name of a key-configuration entry of set 1 (0x32 to 0x35: the direction keys).
@@ -42,8 +40,10 @@ default_key_binding_t default_key_binding(std::int32_t slot);
 std::u16string join_key_names(std::span<const std::u16string> names, bool bracket);
 // Removes everything from the first slash that has text after it, with the white space before it.
 void keep_first_alternative(std::u16string& text);
-// The text of a command (316..328) on a device kind (2 keyboard, 3 pad, others the default
-// texts); "-" when nothing is bound.
+// The text of a guide row (316..329) on a device kind (2 keyboard, 3 pad, others the default
+// texts): the keys the key table binds for what the row does, or the row's own text for fixed
+// keys; "-" when nothing is bound. With a mode other than 0 the rows that steer (turning, diagonal
+// steps) add the direction keys (mode 1: their default text).
 std::u16string key_text(std::int32_t command, std::int32_t kind, std::int32_t mode, bool first_only);
 // What the script function answers for a key id; none for an empty text.
 std::optional<std::u16string> input_key_text(std::int32_t id, std::int32_t kind, bool a, bool b);

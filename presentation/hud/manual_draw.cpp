@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/debug_log.h"
 #include "base/numeric.h"
 #include "framework/core.h"
 #include "framework/draw_bone.h"
@@ -214,6 +215,8 @@ const manual_draw_t::cached_text_t& manual_draw_t::cell_text(D3DFont* font, std:
         return found->second;
     cached_text_t cached;
     cached.text = guide_cell_text(id, column);
+    // Each cell once a table: what the player reads there, for a session read back from the log.
+    DebugPrintfW(u"key guide: row %d, column %d: %s", static_cast<int>(id), static_cast<int>(column), cached.text.c_str());
     if (font->shared && !cached.text.empty()) {
         TextSize size;
         font->shared->MeasureText(size, cached.text.data(), cached.text.data() + cached.text.size(), font->drawFlags, nullptr,

@@ -275,6 +275,38 @@ TEST_F(CavesRouteSwitch, TheTrapRouteAlsoLaysTheTrapOnTheWalksFirstCell)
     EXPECT_EQ(found.front()->race(), kNeedleTrap);
 }
 
+// The route's stairs are named by their serial, and the script can make them the way out of the
+// caves: a trap alone takes a destination, by the state dump's words.
+TEST_F(CavesRouteSwitch, TheRoutesStairsTakeTheDestinationTheScriptNames)
+{
+    build(system_, kActorsFloor);
+    populate(system_);
+    setenv(kCavesRouteSwitch, "near", 1);
+    const serial_t stairs = lay_caves_test_route(system_, kStairsDown, kHerbItem, kNeedleTrap);
+    ASSERT_NE(stairs, 0u);
+    auto* trap = dynamic_cast<unit::ltrap_t*>(system_.lowers.find(stairs).get());
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(trap->race(), kStairsDown);
+    EXPECT_EQ(trap->state.no, 0) << "the next floor's stairs until told";
+
+    const std::optional<std::int32_t> exit = trap_destination_code(u"exit");
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(static_cast<std::uint32_t>(*exit), 0x80000003u);
+    EXPECT_EQ(trap_destination_word(*exit), std::optional<std::u16string_view>(u"exit"));
+    EXPECT_FALSE(trap_destination_code(u"out")) << "a word the dump does not use";
+    EXPECT_FALSE(trap_destination_word(0x1234));
+    EXPECT_TRUE(set_trap_destination(system_, stairs, *exit));
+    EXPECT_EQ(trap->state.no, *exit);
+
+    serial_t herb = 0;
+    for (const unit::lower_cell_index_t::entry_t& entry : system_.lowers.entries())
+        if (entry.object && entry.object->race() == kHerbItem)
+            herb = entry.object->serial;
+    ASSERT_NE(herb, 0u);
+    EXPECT_FALSE(set_trap_destination(system_, herb, *exit)) << "an item leads nowhere";
+    EXPECT_FALSE(set_trap_destination(system_, 0x7fffffff, *exit)) << "no object of that serial";
+}
+
 TEST_F(CavesRouteSwitch, AnUnknownRowLaysNothing)
 {
     build(system_, kActorsFloor);

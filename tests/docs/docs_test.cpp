@@ -136,7 +136,6 @@ std::vector<unset_probe_t> StartUpProbes()
         {"reset_hooks().drop_companion_counts", [] { return Empty(reset_hooks().drop_companion_counts); }},
         {"battle::act::race_operation_hook()", [] { return Empty(battle::act::race_operation_hook()); }},
         {"battle::logic::turn_step_hooks().resolve_companion_join", [] { return !turn_step_hooks().resolve_companion_join.is_set(); }},
-        {"Interface::key_binding_services().alternate_layout", [] { return Empty(Interface::key_binding_services().alternate_layout); }},
         {"battle::system_t::hooks.npc_notice_test", [&] { return !hooks.npc_notice_test.is_set(); }},
         {"battle::system_t::hooks.npc_turn_update", [&] { return !hooks.npc_turn_update.is_set(); }},
         {"battle::system_t::hooks.defeat_dp", [&] { return !hooks.defeat_dp.is_set(); }},

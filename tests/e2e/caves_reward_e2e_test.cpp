@@ -2,7 +2,8 @@
 // the warden, weakened, beside the hero): the hero turns to it and strikes until it falls; the
 // caves lay its reward where it stood (the Warden's Lantern, the demo's reward for the floor) and
 // open a way out. The hero steps onto the reward, whose pick-up is logged, and leaves by the
-// stairs; back at the entrance the party's bag holds the lantern. Nothing logs an error.
+// stairs, which ask whether to leave the caves; back at the entrance the lantern is lit and the
+// guide greets the party, whose bag holds the lantern. Nothing logs an error.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +38,11 @@ TEST(CavesReward, TheWardensFallLeavesItsRewardWhichTheHeroCarriesOut)
     EXPECT_EQ(CountLogged(home, kWardenFell), 1u) << BattleLogLines(home);
     EXPECT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, "[demo] start: back at the entrance") > 0; }))
         << BattleLogLines(home);
+    // The way out asked what it is, and the entrance welcomed the party back with the lantern lit.
+    EXPECT_GE(CountLogged(home, "battle: the trap asks \"Leave the caves?\""), 1u) << BattleLogLines(home);
+    EXPECT_EQ(CountLogged(home, "battle: the trap asks \"Go down the stairs?\""), 0u) << BattleLogLines(home);
+    EXPECT_GE(CountLogged(home, "battle log: A way leads out of the caves."), 1u) << BattleLogLines(home);
+    EXPECT_EQ(CountLogged(home, kHomecoming), 1u) << BattleLogLines(home);
     CloseAndConfirmQuit(game, window);
     EXPECT_TRUE(game.wait(kEndLimit).exited) << game.output();
     ExpectNoProblemLogged(home);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e/game_run.h"
+#include "e2e/game_thread.h"
 #include "platform/image/image.h"
 
 namespace {
@@ -403,6 +404,15 @@ TEST_P(TheOpening, PlaysFromTheEntranceIntoTheCaveWithKeysClicksAndThePointer)
         return blueness(p) > blueness(picture) + 15;
     });
     EXPECT_GT(blueness(guided), blueness(picture) + 15) << "the table's label column is drawn";
+    // Its keyboard column names the keys the battle reads: Tab turns in place, Shift keeps to the
+    // diagonals, Ctrl fast-forwards, Home and End step the radar.
+    const auto keyboard_cell = [&](int row) {
+        return LastAfter(home, "key guide: row " + std::to_string(row) + ", column 2: ");
+    };
+    EXPECT_NE(keyboard_cell(317).find("Tab"), std::string::npos) << keyboard_cell(317);
+    EXPECT_NE(keyboard_cell(321).find("Shift"), std::string::npos) << keyboard_cell(321);
+    EXPECT_NE(keyboard_cell(322).find("Ctrl"), std::string::npos) << keyboard_cell(322);
+    EXPECT_NE(keyboard_cell(326).find("Home"), std::string::npos) << keyboard_cell(326);
     // The choice's cursor row, a saturated blue once the menu has faded in, stands in the band
     // above the table (its top line at y 87) and hides none of its cells.
     const auto cursorBlue = [](const rothmel::image::image_t& p, int top, int bottom) {

@@ -65,6 +65,15 @@ bool LeaveFacility(const game_home_t& home, const std::string& window)
     return WaitUntil(30s, [&] { return CountLogged(home, kEntranceOffered) > offers; });
 }
 
+// Return on the guide's page at the entrance until the choice comes (`offers` times it was
+// offered before); no key once a stray press has read the page already.
+void ReadTheGuidesLine(const game_home_t& home, const std::string& window, std::size_t offers)
+{
+    if (WaitUntil(3s, [&] { return CountLogged(home, kEntranceOffered) > offers; })) return;
+    const bool offered = RepeatUntilLogged(home, kEntranceOffered, [&] { PressKeysSlowly(window, {"Return"}); });
+    EXPECT_TRUE(offered) << BattleLogLines(home);
+}
+
 // Chooses the row `downs` below the first of the entrance's choice (it opens on the first) until
 // the line is logged. The choice takes keys only once it has come in: a press it missed opens
 // another facility, which is left again before the next try.
@@ -143,7 +152,10 @@ void PlayTheOpening(const game_home_t& home, const std::string& window)
     ASSERT_TRUE(RepeatUntilLogged(home, "[demo] opening: the lantern was chosen", [&] {
         PressKeysSlowly(window, {"Right", "Return"});
     }));
-    ASSERT_TRUE(WaitUntil(120s, [&] { return CountLogged(home, kEntranceOffered) > 0; })) << Story(home);
+    // At the entrance the guide first says where the party's things are; Return reads the page.
+    ASSERT_TRUE(WaitUntil(120s, [&] { return CountLogged(home, kGuideTellsOfTheGear) > 0; })) << Story(home);
+    ReadTheGuidesLine(home, window, 0);
+    ASSERT_GT(CountLogged(home, kEntranceOffered), 0u) << Story(home);
     MovePointer(window, 5, 700);
 }
 
@@ -307,6 +319,9 @@ std::string TakeTheWardensRewardAndLeave(const game_home_t& home, const std::str
     EXPECT_TRUE(RepeatUntilLogged(home, "[demo] caves: the battle ended at battle with result 4",
                                   [&] { PressKeysSlowly(window, {"y", "Return"}); }))
         << BattleLogLines(home);
+    // Back at the entrance the lantern is lit and the guide greets the party; Return reads it.
+    EXPECT_TRUE(WaitUntil(60s, [&] { return CountLogged(home, kHomecoming) > 0; })) << BattleLogLines(home);
+    ReadTheGuidesLine(home, window, offers);
     // A Return the question no longer took can reach the entrance's choice as it comes in and
     // open its first facility: that one is closed again, so that the thread goes on from the
     // choice.

@@ -16,6 +16,10 @@ namespace e2e {
 
 // The entrance offers its choice again each time it takes the keys.
 inline constexpr const char* kEntranceOffered = "[demo] start: offers the entrance's facilities";
+// The guide's lines at the entrance: once after the opening, where the party's things are; back
+// from the warden's fall, the homecoming with the lantern lit.
+inline constexpr const char* kGuideTellsOfTheGear = "[demo] start: the guide says (gear)";
+inline constexpr const char* kHomecoming = "[demo] start: the guide says (homecoming)";
 
 // The quick slot's file, the first panel of the save and load screens.
 std::filesystem::path QuickSlotFile(const game_home_t& home);

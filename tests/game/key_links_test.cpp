@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battle/keys/key_bindings.h"
 #include "camp/command_menu.h"
 #include "presentation/hud/key_texts.h"
@@ -56,6 +58,33 @@ TEST_F(KeyLinks, AKeyBoundInTheTableShowsAtOnce)
     EXPECT_EQ(rothmel::Interface::key_text(kConfirmKeyText, kKeyboardKind, 0, false), key_name('J'));
     table.entries[1].binding.key = 0;
     EXPECT_EQ(rothmel::Interface::key_text(kConfirmKeyText, kKeyboardKind, 0, false), u"-") << "nothing bound";
+}
+
+// The entries of the key table the battle's driver reads for what a guide row names.
+TEST_F(KeyLinks, EachGuideRowNamesTheKeysTheBattleReadsForIt)
+{
+    struct row_t {
+        std::int32_t text;
+        std::vector<std::size_t> entries;
+    };
+    auto& table = key_bindings_instance();
+    const auto names = [&](const std::vector<std::size_t>& entries) {
+        std::u16string text;
+        for (const std::size_t entry : entries)
+            text += (text.empty() ? u"" : u" / ") + key_name(table.entries[entry].binding.key);
+        return text;
+    };
+    // Attack (confirm), turn to a foe (facing), diagonal steps, fast-forward, radar, battle log.
+    for (const row_t& row : {row_t{316, {1}}, row_t{319, {5}}, row_t{321, {4}}, row_t{322, {0}}, row_t{326, {8, 9}},
+                             row_t{327, {10, 11}}}) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(rothmel::Interface::key_text(row.text, kKeyboardKind, 0, false), names(row.entries));
+    }
+    EXPECT_EQ(rothmel::Interface::key_text(318, kKeyboardKind, 0, false), names({2}) + u" + " + names({1}))
+        << "waiting a turn is the act key with the confirm key";
+
+    table.entries[4].binding.key = 'D';
+    EXPECT_EQ(rothmel::Interface::key_text(321, kKeyboardKind, 0, false), key_name('D')) << "a key rebound shows at once";
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
 #include "zentlib/store/chance_rules.h"
+#include "zentlib/store/item_container.h"
+#include "zentlib/store/item_rules.h"
 
 namespace rothmel::battle::test {
 
@@ -64,6 +66,29 @@ TEST_F(demo_items, the_item_skills_and_their_items)
     const info::unitinf_t* sweet = find_unitinf(kSweet);
     ASSERT_NE(sweet, nullptr);
     EXPECT_EQ(fields::read_at<std::uint8_t>(*sweet, 74) & 0x02, 0x02) << "in the sweets pool";
+}
+
+bool demo_battle_runs() { return true; }
+
+// What the floors of the caves lay (the mode table's items) as a battle places them: the herb is
+// known at sight, the others show as unknown until appraised, and stay so when found again.
+TEST_F(demo_items, the_floors_finds_are_unknown_until_appraised_but_the_herb)
+{
+    install_battle_running_query(demo_battle_runs);
+    struct find_t {
+        std::int32_t id;
+        bool known;
+    };
+    for (const find_t find : {find_t{0x00000101, true}, find_t{0x00000102, false}, find_t{0x00000103, false}}) {
+        for (int sighting = 0; sighting < 2; ++sighting) {
+            SCOPED_TRACE(testing::Message() << std::hex << find.id << " sighting " << sighting);
+            item_t item = make_item_ref(find.id, 0);
+            ASSERT_NE(item.info, nullptr);
+            init_item_default(item, nullptr, store_roll_context(), 0);
+            EXPECT_EQ(item.is_identified(), find.known);
+        }
+    }
+    install_battle_running_query(nullptr);
 }
 
 // What the camp's Use hands to the battle reaches the user: the herb heals HP, the Honey Drop

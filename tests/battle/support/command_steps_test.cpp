@@ -1,13 +1,21 @@
 // The player's command steps on a driver without a presentation: the turn is counted and run,
-// the stamp moves on, the turn's orders are handed back and played, and the command is noted.
+// the stamp moves on, the turn's orders are handed back and played, and the command is noted. A
+// step into the companion changes places with it; what blocks a step is told apart.
 #include "battle/support/command_steps.h"
 
 #include <gtest/gtest.h>
 
+#include "battle/act/hud_orders.h"
 #include "battle/act/move.h"
+#include "battle/logic/ai/npc_act.h"
+#include "battle/logic/turn/turn_start.h"
+#include "battle/support/battle_main.h"
 #include "battle/support/order_stamp.h"
+#include "battle/support/unit_step.h"
+#include "battle/unit/enemy_unit.h"
 #include "battle/unit/skill_use.h"
 #include "battle/unit_fixture.h"
+#include "tests/battle/text/battle_text_fixture.h"
 
 namespace rothmel::battle::test {
 namespace {
@@ -159,6 +167,86 @@ TEST_F(command_steps_test, without_turn_logic_the_players_part_still_runs)
     ASSERT_EQ(out.size(), 1u);
     EXPECT_NE(dynamic_cast<const act::still_t*>(out[0].get()), nullptr);
     EXPECT_EQ(bare->last_command, kStayCommand);
+}
+
+// A step of the player into its companion and into what blocks it: the player walks onto the
+// companion's cell and the companion takes the cell the player left in the same turn; a wall, a
+// closed corner or a unit in the way are told apart for the battle log's line.
+constexpr std::int32_t kEastStep = 2;
+
+class blocked_steps_test : public unit_fixture {
+protected:
+    void SetUp() override
+    {
+        unit_fixture::SetUp();
+        lay_two_rooms();
+    }
+};
+
+TEST_F(blocked_steps_test, a_step_into_the_companion_changes_places_in_one_turn)
+{
+    logic::install_turn_step();
+    logic::install_npc_act();
+    const auto player = make_player({2, 2});
+    const auto valet = make_valet(kCompanion, {3, 2}, 1);
+    const std::shared_ptr<main_t> driver = make_battle_main(system_, nullptr, nullptr);
+
+    act::order_list_t orders;
+    player_step_command(*driver, orders, *player, 1, kEastStep);
+
+    EXPECT_EQ(player->position(), (stratum::horizontal_t{3, 2}));
+    EXPECT_EQ(valet->position(), (stratum::horizontal_t{2, 2})) << "the companion takes the cell the player left";
+    logic::remove_npc_act();
+    logic::remove_turn_step();
+}
+
+TEST_F(blocked_steps_test, what_stands_in_the_way_of_a_step)
+{
+    struct case_t {
+        const char* name;
+        stratum::horizontal_t from;
+        std::int32_t direction;
+        step_block_t kind;
+    };
+    const auto enemy = make_enemy(kGoblin, 1, 0x0100, {2, 1});
+    const auto hidden = make_enemy(kGoblin, 1, 0x0100, {1, 3});
+    hidden->ai().hidden = true;
+    for (const case_t& c : {case_t{"the room's edge", {1, 1}, 0, step_block_t::wall},
+                            case_t{"a closed cell past the corner", {3, 2}, 1, step_block_t::wall},
+                            case_t{"a diagonal past a closed corner", {3, 3}, 1, step_block_t::wall},
+                            case_t{"the corridor", {3, 2}, kEastStep, step_block_t::open},
+                            case_t{"a goblin in sight", {2, 2}, 0, step_block_t::seen_unit},
+                            case_t{"a goblin hidden by its AI", {2, 2}, 5, step_block_t::unseen_unit}}) {
+        SCOPED_TRACE(c.name);
+        const auto player = make_player(c.from);
+        const step_blocker_t blocker = step_blocker(*player, c.direction);
+        EXPECT_EQ(blocker.kind, c.kind);
+        EXPECT_EQ(blocker.race, c.kind == step_block_t::seen_unit ? kGoblin : 0);
+        system_.units.erase(player->serial);
+    }
+}
+
+TEST_F(blocked_steps_test, a_wall_or_a_unit_in_the_way_makes_its_own_log_line_and_an_open_way_none)
+{
+    const battle_text_scope_t texts;
+    folder_.write("btText", text_document(R"({"1": {"553648385": "Goblin"},
+        "2": {"900": "The way is blocked.", "901": "Something unseen is in the way.", "902": "<unit> is in the way."}})"));
+    make_enemy(kGoblin, 1, 0x0100, {2, 1});
+    const auto player = make_player({1, 1});
+    const auto lines_for = [&](std::int32_t direction) {
+        act::order_list_t orders;
+        append_blocked_step_line(orders, *player, direction);
+        std::vector<std::u16string> lines;
+        for (const auto& order : orders)
+            if (const auto* line = dynamic_cast<const act::log_t*>(order.get()))
+                lines.emplace_back(line->text.view());
+        return lines;
+    };
+    EXPECT_EQ(lines_for(0), std::vector<std::u16string>{u"The way is blocked."});
+    ASSERT_EQ(lines_for(kEastStep).size(), 1u);
+    EXPECT_NE(lines_for(kEastStep)[0].find(u"Goblin"), std::u16string::npos);
+    EXPECT_NE(lines_for(kEastStep)[0].find(u"is in the way."), std::u16string::npos);
+    EXPECT_EQ(lines_for(4), std::vector<std::u16string>{}) << "the cell below is open";
 }
 
 }  // namespace

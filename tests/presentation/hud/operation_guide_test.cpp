@@ -21,17 +21,25 @@ protected:
             return group == 0 && id == 316 ? std::u16string(u"Turn") : std::u16string();
         };
         hud_services().battle_text_indexed = [](std::int32_t, std::int32_t id, std::int32_t index) {
-            return id == 317 && index == 1 ? std::u16string(u"Wheel") : std::u16string();
+            if (id == 327 && index == 1)
+                return std::u16string(u"Wheel");
+            if (id == 320 && index == 2)
+                return std::u16string(u"Arrow keys");
+            if (id == 323 && index == 2)
+                return std::u16string(u"F2");
+            return std::u16string();
         };
         key_binding_services().binding_name = [](std::int32_t set, std::int32_t slot) -> std::u16string {
             if (set == 1 && slot == 2)
                 return u"Enter / Z";
             if (set == 1 && slot == 3)
                 return u"Space";
-            if (set == 1 && slot == 8)
-                return u"Home";
-            if (set == 1 && slot == 9)
-                return u"Home";
+            if (set == 1 && slot == 6)
+                return u"Tab";
+            if (set == 1 && slot == 10)
+                return u"Page Up";
+            if (set == 1 && slot == 11)
+                return u"Page Up";
             return {};
         };
         key_binding_services().second_pad_connected = [] { return false; };
@@ -119,10 +127,15 @@ TEST_F(operation_guide_test, CommandTextsComeFromTheBindingsOrTheDefaultTexts)
 {
     EXPECT_EQ(key_text(316, 2, 0, false), u"Enter / Z");
     EXPECT_EQ(key_text(316, 2, 0, true), u"Enter");
-    EXPECT_EQ(key_text(318, 2, 0, false), u"Space + Turn");
-    EXPECT_EQ(key_text(327, 2, 0, false), u"Home") << "a repeated name is joined once";
-    EXPECT_EQ(key_text(317, 1, 0, false), u"Wheel") << "a kind without bindings takes the default text";
+    EXPECT_EQ(key_text(318, 2, 0, false), u"Space + Enter / Z") << "the act key with the confirm key";
+    EXPECT_EQ(key_text(327, 2, 0, false), u"Page Up") << "a repeated name is joined once";
+    EXPECT_EQ(key_text(327, 1, 0, false), u"Wheel") << "a kind without bindings takes the default text";
     EXPECT_EQ(key_text(321, 3, 0, false), u"-") << "nothing bound";
+    EXPECT_EQ(key_text(323, 2, 0, false), u"F2") << "a fixed key takes the row's own text";
+    EXPECT_EQ(key_text(317, 2, 0, false), u"Tab");
+    EXPECT_EQ(key_text(317, 2, 2, false), u"Tab + Arrow keys") << "turning names the direction keys too";
+    EXPECT_EQ(guide_cell_text(317, 2), u"Tab + Arrow keys");
+    EXPECT_EQ(guide_cell_text(319, 2), u"Tab") << "turning to a foe is the facing key's press alone";
 }
 
 TEST(operation_guide_key_names, SecondPadNamesReplaceWholeShownNamesOnly)
