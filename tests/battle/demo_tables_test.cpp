@@ -70,8 +70,8 @@ TEST_F(DemoTables, TheFloorsArrivalsAndTheConfusionChancesAreThere)
     EXPECT_EQ(floor->max_population, 4);
     for (const std::uint32_t key : {31u, 32u, 33u})
         EXPECT_DOUBLE_EQ(bt_config_double(key, -1.0), 0.5) << key;
-    EXPECT_EQ(bt_config_int(3, -1), 5) << "TP maximum";
-    EXPECT_EQ(bt_config_int(4, -1), 10) << "TP maximum cap";
+    EXPECT_EQ(bt_config_int(3, -1), 30) << "TP maximum";
+    EXPECT_EQ(bt_config_int(4, -1), 50) << "TP maximum cap";
 }
 
 TEST_F(DemoTables, TheCavesThreeFloorsEndInASizedBossHall)
