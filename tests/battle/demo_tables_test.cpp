@@ -2,6 +2,8 @@
 // flags and the tuning keys. Needs the demo data of the build (the demo_data target).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battle/battle_floor.h"
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
@@ -44,6 +46,32 @@ TEST_F(DemoTables, EnemiesAttackWithTheirMastersSkillAndTheSlimeCanBeCaptured)
     EXPECT_EQ(3, params.n);
     EXPECT_FLOAT_EQ(0.1f, params.first);
     EXPECT_FLOAT_EQ(0.2f, params.last);
+}
+
+// What a defeat gives beside experience: an ordinary enemy carries one of the tuning pairs' items
+// about one time in four, which falls where it falls; money only after it took some.
+TEST_F(DemoTables, AboutOneEnemyInFourCarriesAnItemOfTheTuningPairs)
+{
+    install_battle_tuning_reader();  // as the battle's start-up does: the pairs are read through it
+    std::set<std::int32_t> paired;
+    for (std::uint32_t key = 129; key <= 143; key += 2)
+        paired.insert(bt_config_int(key, 0));
+    system_t system;
+    system.random.set_state(0x2545F4914F6CDD1Dull);  // as a battle seeds it
+    constexpr int kEnemies = 400;
+    int carrying = 0;
+    for (int n = 0; n < kEnemies; ++n) {
+        const unit::unit_init_t init =
+            unit::make_unit_init(system, find_unitinf(kDemoSlime), {3, 3}, 0, 0x0100, {1, 2, 3, 4}, nullptr);
+        const auto walker = std::make_shared<unit::enemy_unit_t>(init);
+        const auto& held = walker->level_record().held_items;
+        if (held.empty())
+            continue;
+        ++carrying;
+        EXPECT_TRUE(paired.contains(held.front().id)) << held.front().id;
+        EXPECT_EQ(0, walker->take_all_money()) << "no money of its own";
+    }
+    EXPECT_NEAR(static_cast<double>(carrying) / kEnemies, 0.25, 0.07);
 }
 
 TEST_F(DemoTables, TuningKeysAndDifficultyFlagsAreThere)
