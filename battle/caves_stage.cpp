@@ -33,6 +33,8 @@ constexpr std::int32_t kWalkerSteps = 3;
 constexpr std::array<std::pair<std::int32_t, stratum::horizontal_t>, 4> kFacings{
     {{0, {0, -1}}, {2, {1, 0}}, {4, {0, 1}}, {6, {-1, 0}}}};
 constexpr std::array<stratum::horizontal_t, 4> kSteps{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+// The route's two straight legs, to the item and on to the stairs, are this many steps long.
+constexpr std::array<std::int32_t, 3> kLegSteps{{2, 3, 4}};
 constexpr std::int32_t kStairsFlag = 0;
 constexpr std::int32_t kStairsMark = 1;
 
@@ -41,8 +43,10 @@ stratum::horizontal_t step(stratum::horizontal_t from, stratum::horizontal_t by,
     return {from.x + by.x * times, from.z + by.z * times};
 }
 
-// A cell of the walk: in the hero's room, the hero may stand there and nothing lies there.
-bool open_for_walk(system_t& system, const unit::unit_t& hero, std::int32_t room, stratum::horizontal_t cell)
+// A cell of the walk: in the hero's room, the hero may stand there and nothing lies there (or,
+// when the walk may pass over items, no floor object but an item, which he picks up on his way).
+bool open_for_walk(system_t& system, const unit::unit_t& hero, std::int32_t room, stratum::horizontal_t cell,
+                   bool over_items = false)
 {
     const stratum::floor_t* floor = system.floor();
     if (floor == nullptr || cell.x < 0 || cell.z < 0 || cell.x >= floor->width() || cell.z >= floor->height())
@@ -51,23 +55,44 @@ bool open_for_walk(system_t& system, const unit::unit_t& hero, std::int32_t room
         return false;
     if (!is_rect_passable(system, cell, hero.race(), hero.size, kMoveWalk, false, nullptr, hero.serial))
         return false;
-    return !system.lowers.any_in_area({cell, {cell.x + 1, cell.z + 1}}, [](unit::lower_t&) { return true; });
+    return !system.lowers.any_in_area({cell, {cell.x + 1, cell.z + 1}}, [&](unit::lower_t& lower) {
+        return !over_items || dynamic_cast<unit::litem_t*>(&lower) == nullptr;
+    });
 }
 
-// Two open cells in the direction; the second is where the walk ends.
-std::optional<stratum::horizontal_t> two_steps(system_t& system, const unit::unit_t& hero, std::int32_t room,
-                                               stratum::horizontal_t from, stratum::horizontal_t by,
-                                               stratum::horizontal_t avoided)
+// Open cells in the direction, `steps` of them; the last, where the walk ends, bare.
+std::optional<stratum::horizontal_t> straight_leg(system_t& system, const unit::unit_t& hero, std::int32_t room,
+                                                  stratum::horizontal_t from, stratum::horizontal_t by,
+                                                  std::int32_t steps, bool over_items, stratum::horizontal_t avoided)
 {
-    const stratum::horizontal_t end = step(from, by, 2);
-    if (end == avoided || !open_for_walk(system, hero, room, step(from, by, 1)) ||
-        !open_for_walk(system, hero, room, end))
+    const stratum::horizontal_t end = step(from, by, steps);
+    if (end == avoided || !open_for_walk(system, hero, room, end))
         return std::nullopt;
+    for (std::int32_t taken = 1; taken < steps; ++taken)
+        if (!open_for_walk(system, hero, room, step(from, by, taken), over_items))
+            return std::nullopt;
     return end;
 }
 
-// A twentieth of the warden's (or the faint hero's) HP: the test reaches its fall in a few blows
-// (or turns).
+// A route from the hero whose legs have these lengths, the first way that fits.
+std::optional<caves_route_t> route_of_legs(system_t& system, const unit::unit_t& hero, std::int32_t room,
+                                           std::pair<std::int32_t, std::int32_t> legs, bool over_items)
+{
+    const stratum::horizontal_t start = hero.position();
+    for (const stratum::horizontal_t first : kSteps) {
+        const std::optional<stratum::horizontal_t> item =
+            straight_leg(system, hero, room, start, first, legs.first, over_items, start);
+        if (!item)
+            continue;
+        for (const stratum::horizontal_t second : kSteps)
+            if (const std::optional<stratum::horizontal_t> stairs =
+                    straight_leg(system, hero, room, *item, second, legs.second, over_items, start))
+                return caves_route_t{*item, *stairs, step(start, first, 1)};
+    }
+    return std::nullopt;
+}
+
+// A twentieth of the faint hero's HP: the test reaches its fall in a few turns.
 constexpr double kTestHpShare = 1.0 / 20.0;
 
 void weaken_for_test(unit::unit_t& unit)
@@ -128,14 +153,14 @@ std::optional<caves_route_t> find_caves_route(system_t& system)
     const std::int32_t room = system.floor()->room_index_at(start).first;
     if (room < 0)
         return std::nullopt;
-    for (const stratum::horizontal_t first : kSteps) {
-        const std::optional<stratum::horizontal_t> item = two_steps(system, *hero, room, start, first, start);
-        if (!item)
-            continue;
-        for (const stratum::horizontal_t second : kSteps)
-            if (const std::optional<stratum::horizontal_t> stairs = two_steps(system, *hero, room, *item, second, start))
-                return caves_route_t{*item, *stairs, step(start, first, 1)};
-    }
+    // The shortest bare walk first; where a fight's drops and callers crowd the hero, longer legs,
+    // then a walk over the items that fell.
+    for (const bool over_items : {false, true})
+        for (const std::int32_t to_item : kLegSteps)
+            for (const std::int32_t to_stairs : kLegSteps)
+                if (const std::optional<caves_route_t> route =
+                        route_of_legs(system, *hero, room, {to_item, to_stairs}, over_items))
+                    return route;
     return std::nullopt;
 }
 
@@ -187,7 +212,6 @@ serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id)
         const std::shared_ptr<unit::unit_t> unit = serial != 0 ? system.find_unit(serial) : nullptr;
         if (!unit)
             continue;
-        weaken_for_test(*unit);
         DebugPrintf("battle: test route: the warden at cell %d,%d with HP %.0f of %.0f, the hero facing %d",
                     unit->position().x, unit->position().z, unit->hp(), unit->max_hp(), static_cast<int>(hero->dir));
         return serial;

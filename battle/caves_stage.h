@@ -3,7 +3,7 @@
 // entrance's "Into the caves" does on floor 1. With ROTHMEL_TEST_CAVES_ROUTE=near the script also
 // lays an item and a second stairs down on a short straight walk from the hero, so that a test
 // can walk onto both with the keys, and on the warden's floor sets the warden beside the hero,
-// weakened, so that a test reaches its fall in a few blows; with ROTHMEL_TEST_CAVES_ROUTE=trap
+// whole, so that a test fights it without the walk; with ROTHMEL_TEST_CAVES_ROUTE=trap
 // also a trap on the walk's first cell; with ROTHMEL_TEST_CAVES_ROUTE=walker it puts a walker a
 // few steps ahead of the hero instead, in reach of a throw; with ROTHMEL_TEST_CAVES_ROUTE=faint the
 // hero enters each floor with a twentieth of its HP, so that a test reaches its fall in a few turns.
@@ -27,9 +27,11 @@ std::optional<int> ParseCavesStageValue(std::string_view value);
 // Adds the stage values, before the first frame.
 void InstallCavesStage();
 
-// The item's cell two steps from the hero in one direction, the stairs' cell two steps on in
-// one direction, and the trap's on the way to the item: every cell of the walk in the hero's
-// room, free to stand on and bare of floor objects. None without a hero or such a walk.
+// The item's cell two to four steps from the hero in one direction, the stairs' cell two to four
+// steps on in one direction (the shortest legs first), and the trap's on the way to the item:
+// every cell of the walk in the hero's room and free to stand on, its two ends bare of floor
+// objects and the cells between them too where such a walk fits, else bare of all but items.
+// None without a hero or such a walk.
 struct caves_route_t {
     stratum::horizontal_t item;
     stratum::horizontal_t stairs;
@@ -43,8 +45,8 @@ std::optional<caves_route_t> find_caves_route(system_t& system);
 serial_t lay_caves_test_route(system_t& system, std::int32_t stairs_id, std::int32_t item_id, std::int32_t trap_id);
 
 // With the route switch on, adds the warden of the record beside the hero (a cell of its area
-// straight next to the hero's, where he faces when it fits) through the battle's own placement, with a twentieth of its HP,
-// and logs its cell and HP; its serial, or 0 (nothing added) when the switch is off or it does
+// straight next to the hero's, where he faces when it fits) through the battle's own placement, with
+// all its HP, and logs its cell and HP; its serial, or 0 (nothing added) when the switch is off or it does
 // not fit there.
 serial_t lay_caves_test_boss(system_t& system, std::int32_t warden_id);
 

@@ -2,6 +2,8 @@
 // flags and the tuning keys. Needs the demo data of the build (the demo_data target).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battle/battle_floor.h"
 #include "battle/battle_system.h"
 #include "battle/btConfig.h"
@@ -46,6 +48,32 @@ TEST_F(DemoTables, EnemiesAttackWithTheirMastersSkillAndTheSlimeCanBeCaptured)
     EXPECT_FLOAT_EQ(0.2f, params.last);
 }
 
+// What a defeat gives beside experience: an ordinary enemy carries one of the tuning pairs' items
+// about one time in four, which falls where it falls; money only after it took some.
+TEST_F(DemoTables, AboutOneEnemyInFourCarriesAnItemOfTheTuningPairs)
+{
+    install_battle_tuning_reader();  // as the battle's start-up does: the pairs are read through it
+    std::set<std::int32_t> paired;
+    for (std::uint32_t key = 129; key <= 143; key += 2)
+        paired.insert(bt_config_int(key, 0));
+    system_t system;
+    system.random.set_state(0x2545F4914F6CDD1Dull);  // as a battle seeds it
+    constexpr int kEnemies = 400;
+    int carrying = 0;
+    for (int n = 0; n < kEnemies; ++n) {
+        const unit::unit_init_t init =
+            unit::make_unit_init(system, find_unitinf(kDemoSlime), {3, 3}, 0, 0x0100, {1, 2, 3, 4}, nullptr);
+        const auto walker = std::make_shared<unit::enemy_unit_t>(init);
+        const auto& held = walker->level_record().held_items;
+        if (held.empty())
+            continue;
+        ++carrying;
+        EXPECT_TRUE(paired.contains(held.front().id)) << held.front().id;
+        EXPECT_EQ(0, walker->take_all_money()) << "no money of its own";
+    }
+    EXPECT_NEAR(static_cast<double>(carrying) / kEnemies, 0.25, 0.07);
+}
+
 TEST_F(DemoTables, TuningKeysAndDifficultyFlagsAreThere)
 {
     EXPECT_EQ(3, bt_config_int(83, -1));
@@ -70,8 +98,8 @@ TEST_F(DemoTables, TheFloorsArrivalsAndTheConfusionChancesAreThere)
     EXPECT_EQ(floor->max_population, 4);
     for (const std::uint32_t key : {31u, 32u, 33u})
         EXPECT_DOUBLE_EQ(bt_config_double(key, -1.0), 0.5) << key;
-    EXPECT_EQ(bt_config_int(3, -1), 5) << "TP maximum";
-    EXPECT_EQ(bt_config_int(4, -1), 10) << "TP maximum cap";
+    EXPECT_EQ(bt_config_int(3, -1), 30) << "TP maximum";
+    EXPECT_EQ(bt_config_int(4, -1), 50) << "TP maximum cap";
 }
 
 TEST_F(DemoTables, TheCavesThreeFloorsEndInASizedBossHall)

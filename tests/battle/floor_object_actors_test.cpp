@@ -214,15 +214,21 @@ protected:
     system_t system_;
 };
 
-// Two cells from one end to the other in one direction, both open.
+// The steps of a straight walk along one axis.
+int StraightSteps(stratum::horizontal_t from, stratum::horizontal_t to)
+{
+    return from.x == to.x || from.z == to.z ? std::abs(to.x - from.x) + std::abs(to.z - from.z) : -1;
+}
+
+// Two to four cells from one end to the other in one direction, all open.
 void ExpectStraightOpenWalk(const std::function<bool(stratum::horizontal_t)>& open, stratum::horizontal_t from,
                             stratum::horizontal_t to)
 {
-    const stratum::horizontal_t by{(to.x - from.x) / 2, (to.z - from.z) / 2};
-    ASSERT_EQ(std::abs(by.x) + std::abs(by.z), 1) << from.x << "," << from.z << " to " << to.x << "," << to.z;
-    ASSERT_EQ((stratum::horizontal_t{from.x + 2 * by.x, from.z + 2 * by.z}), to);
-    EXPECT_TRUE(open({from.x + by.x, from.z + by.z}));
-    EXPECT_TRUE(open(to));
+    const int steps = StraightSteps(from, to);
+    ASSERT_TRUE(steps >= 2 && steps <= 4) << from.x << "," << from.z << " to " << to.x << "," << to.z;
+    const stratum::horizontal_t by{(to.x - from.x) / steps, (to.z - from.z) / steps};
+    for (int taken = 1; taken <= steps; ++taken)
+        EXPECT_TRUE(open({from.x + by.x * taken, from.z + by.z * taken})) << taken << " of " << steps;
 }
 
 TEST_F(CavesRouteSwitch, TheRouteIsAStraightOpenWalkInTheHerosRoomAndIsLaidOnlyWhenAsked)
@@ -254,6 +260,53 @@ TEST_F(CavesRouteSwitch, TheRouteIsAStraightOpenWalkInTheHerosRoomAndIsLaidOnlyW
     EXPECT_EQ(on(route->item), kHerbItem);
     EXPECT_EQ(on(route->stairs), kStairsDown);
     EXPECT_EQ(on(route->trap), 0) << "no trap unless asked";
+}
+
+// Floor objects on the ends of the routes found crowd out the short legs: the next route takes a
+// longer one, as after a fight whose drops and callers stand round the hero.
+TEST_F(CavesRouteSwitch, ACrowdedRoomStillGetsARouteWithALongerLeg)
+{
+    build(system_, kActorsFloor);
+    populate(system_);
+    setenv(kCavesRouteSwitch, "near", 1);
+    const std::function<bool(stratum::horizontal_t)> is_open = [this](stratum::horizontal_t c) { return open(c); };
+    const stratum::horizontal_t hero = system_.active_player()->position();
+    const info::unitinf_t* stairs = find_unitinf(kStairsDown);
+    ASSERT_NE(stairs, nullptr);
+    bool longer = false;
+    for (int laid = 0; laid < 32 && !longer; ++laid) {
+        const std::optional<caves_route_t> route = find_caves_route(system_);
+        ASSERT_TRUE(route) << "no route once " << laid << " were laid";
+        ExpectStraightOpenWalk(is_open, hero, route->item);
+        ExpectStraightOpenWalk(is_open, route->item, route->stairs);
+        longer = StraightSteps(hero, route->item) > 2 || StraightSteps(route->item, route->stairs) > 2;
+        ASSERT_NE(system_.hooks.add_floor_trap.call_or(nullptr, *stairs, route->stairs, 0, 1, nullptr, true), nullptr);
+    }
+    EXPECT_TRUE(longer) << "the two-step legs ran out";
+}
+
+// Items fallen on every cell beside the hero, as after a fight: the walk passes over one of them,
+// its ends still bare.
+TEST_F(CavesRouteSwitch, ItemsAllRoundTheHeroLeaveAWalkOverThem)
+{
+    build(system_, kActorsFloor);
+    populate(system_);
+    const stratum::horizontal_t hero = system_.active_player()->position();
+    item_t herb = make_item_ref(kHerbItem, 0);
+    herb.stack.count = 1;
+    for (const stratum::horizontal_t by : {stratum::horizontal_t{1, 0}, {0, 1}, {-1, 0}, {0, -1}}) {
+        const stratum::horizontal_t beside{hero.x + by.x, hero.z + by.z};
+        if (open(beside)) {
+            ASSERT_TRUE(system_.hooks.add_floor_item.call_or(floor_item_placement_t{}, herb, beside, 0, nullptr).item);
+        }
+    }
+    const auto bare = [this](stratum::horizontal_t c) { return open(c); };
+    const std::optional<caves_route_t> route = find_caves_route(system_);
+    ASSERT_TRUE(route);
+    EXPECT_TRUE(bare(route->item));
+    EXPECT_TRUE(bare(route->stairs));
+    EXPECT_EQ(system_.lowers.objects_in_rect({route->trap, {route->trap.x + 1, route->trap.z + 1}}).size(), 1u)
+        << "the first step is onto an item";
 }
 
 TEST_F(CavesRouteSwitch, TheTrapRouteAlsoLaysTheTrapOnTheWalksFirstCell)

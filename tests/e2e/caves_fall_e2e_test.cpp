@@ -1,8 +1,8 @@
 // The party falls on the warden's floor with real keys (ROTHMEL_TEST_STAGE=caves:3): the caves
 // play their own music; the hero, who carries two throwing stones down, holds Enter and strikes
 // where it faces until it falls. With ROTHMEL_TEST_CAVES_ROUTE=faint the hero enters with a
-// twentieth of its HP and falls sooner than from its whole HP (the demo's warden and walkers
-// seldom attack: their attacks' usage percents are 1 and 0). The defeat's box asks its
+// twentieth of its HP and falls within a few turns, to the poison and the blows of the warden
+// and its whelps, or to hunger. The defeat's box asks its
 // question; Enter closes it, the battle hands the turn back to caves.scb, which takes what a fall
 // costs (throwing stones are
 // lost on a defeat) and returns to the entrance: its music plays again and its choice comes back,
@@ -44,7 +44,7 @@ TEST(CavesFall, TheHeroFallsToTheWardenAndTheEntranceChoiceComesBackWithoutTheSt
     EXPECT_EQ(CountLogged(home, "[demo] caves: music 2"), 1u) << BattleLogLines(home);
     EXPECT_EQ(CountLogged(home, "[demo] caves: the hero is faint"), 1u) << BattleLogLines(home);
 
-    // Enter held strikes each turn the hero has control, until the hero has starved.
+    // Enter held strikes each turn the hero has control, until the hero has fallen.
     ASSERT_TRUE(HoldKey(window, "Return", true));
     const std::size_t cyan = QuestionCyanPixels(window);
     const bool fell = WaitUntil(240s, [&] { return CountLogged(home, "battle: the party is defeated") > 0; });

@@ -1,5 +1,5 @@
 // The warden's fall with real keys (ROTHMEL_TEST_STAGE=caves:3, ROTHMEL_TEST_CAVES_ROUTE=near sets
-// the warden, weakened, beside the hero): the hero turns to it and strikes until it falls; the
+// the warden, with all its HP, beside the hero): the hero turns to it and strikes until it falls; the
 // caves lay its reward where it stood (the Warden's Lantern, the demo's reward for the floor) and
 // open a way out. The hero steps onto the reward, whose pick-up is logged, and leaves by the
 // stairs, which ask whether to leave the caves; back at the entrance the lantern is lit and the

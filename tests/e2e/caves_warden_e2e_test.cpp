@@ -1,18 +1,23 @@
 // The Lantern Warden on the caves' floor 3 (ROTHMEL_TEST_STAGE=caves:3): a sprite unit, it stands
 // upright where the camera rests on the hero, at its cell from the floor's script or, with
 // ROTHMEL_TEST_CAVES_ROUTE=near, beside the hero. Its figure's blue shows over a good share of
-// the picture's middle; seen edge-on it would leave a thin line of it.
+// the picture's middle; seen edge-on it would leave a thin line of it. And it fights: beside the
+// hero with all its HP (the route only spares the walk), it strikes him back while he strikes it
+// down with real keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/game_run.h"
+#include "e2e/game_thread.h"
 #include "platform/image/image.h"
 
 namespace {
@@ -81,5 +86,62 @@ INSTANTIATE_TEST_SUITE_P(Routes, CavesWarden,
                          ::testing::Values(warden_case_t{"floor", "", "resume point stored: unit of race 0x01000180 at cell 3,6"},
                                            warden_case_t{"near", "near", "battle: test route: the warden at cell"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+constexpr const char* kUse = " used skill ";
+constexpr const char* kWardenStrikes = "battle: unit of race 0x01000180 used skill 0x03000001 ";
+constexpr const char* kCompanionUses = "battle: unit of race 0x01000010 used skill ";
+constexpr const char* kHeroHurt = "Ribane[] took ";
+
+// The warden's blows that cost the hero HP. The log holds a turn as the NPCs' uses, logged as
+// they are chosen, then the battle log's lines as the turn plays; in a turn whose only enemy use
+// is the warden's strike, a blow that costs the hero HP (poison aside) is the warden's.
+int WardenBlowsThatHurt(const std::vector<std::string>& lines)
+{
+    int hurt = 0;
+    bool choosing = false;
+    bool warden_struck = false;
+    bool others_struck = false;
+    for (const std::string& line : lines) {
+        if (line.find("battle: unit of race ") != std::string::npos && line.find(kUse) != std::string::npos) {
+            if (!choosing)
+                warden_struck = others_struck = false;
+            choosing = true;
+            if (line.find(kWardenStrikes) != std::string::npos)
+                warden_struck = true;
+            else if (line.find(kCompanionUses) == std::string::npos)
+                others_struck = true;
+            continue;
+        }
+        choosing = false;
+        if (warden_struck && !others_struck && line.find(kHeroHurt) != std::string::npos &&
+            line.find("from poison") == std::string::npos) {
+            ++hurt;
+            warden_struck = false;
+        }
+    }
+    return hurt;
+}
+
+TEST(CavesWardenFight, TheWardenStrikesTheHeroBackUntilHeStrikesItDown)
+{
+    game_home_t home;
+    game_t game(home,
+                {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:3"}, {"ROTHMEL_TEST_CAVES_ROUTE", "near"}},
+                "caves:3 fight");
+    const std::string window = WaitForBattleControl(home, "caves:3");
+    ASSERT_FALSE(window.empty()) << home.log_bytes();
+    const std::optional<std::vector<int>> placed =
+        LastRouteNumbers(home.log_lines(), std::regex("the warden at cell [0-9]+,[0-9]+ with HP ([0-9]+) of ([0-9]+)"));
+    ASSERT_TRUE(placed) << BattleLogLines(home);
+    EXPECT_EQ((*placed)[0], (*placed)[1]) << "the warden stands with all its HP";
+
+    ASSERT_NO_FATAL_FAILURE(StrikeDownTheWarden(home, window));
+    const std::vector<std::string> lines = home.log_lines();
+    CloseAndConfirmQuit(game, window);
+    EXPECT_TRUE(game.wait(kEndLimit).exited) << game.output();
+
+    EXPECT_GT(WardenBlowsThatHurt(lines), 0) << "the warden's blows cost the hero HP: " << BattleLogLines(home);
+    EXPECT_EQ(ProblemsBesidesUnfilledHooks(home), std::vector<std::string>{});
+}
 
 }  // namespace

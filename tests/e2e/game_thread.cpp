@@ -295,11 +295,16 @@ std::string TakeTheWardensRewardAndLeave(const game_home_t& home, const std::str
     if (!route) return {};
 
     // The reward lies where the warden stood, the cell the hero faces: he steps onto it and picks
-    // it up.
+    // it up, the last of what he picks up on the way (an item that fell in the fight may lie
+    // before it).
     const route_cell_t at{(*reward)[0], (*reward)[1]};
     const std::size_t picked = CountLogged(home, "was picked up.");
     EXPECT_TRUE(WalkTo(home, window, *hero, at)) << BattleLogLines(home);
     EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(home, "was picked up.") > picked; })) << BattleLogLines(home);
+    for (std::size_t seen = 0; seen != CountLogged(home, "was picked up.");) {
+        seen = CountLogged(home, "was picked up.");
+        std::this_thread::sleep_for(2s);
+    }
     const std::vector<std::string> now = home.log_lines();
     const auto pick_up = std::find_if(now.rbegin(), now.rend(), [](const std::string& line) {
         return line.find("was picked up.") != std::string::npos;

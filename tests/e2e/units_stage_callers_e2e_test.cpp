@@ -1,8 +1,9 @@
 // The caller and the boss of the units' battle view: with ROTHMEL_TEST_STAGE=battle-view:units the
 // arrow keys walk the player along the logged route into the room where the caller stood with the
 // boss at the start, then Space waits there. Their own AI decides every use: the boss, meeting the
-// party, raises the alert and summons its brood; the caller, which roams and keeps its distance,
-// comes back within sight under the alert and calls for help, and cave walkers come running.
+// party, raises the alert (its summon waits until few hostiles stand); the caller, which roams and
+// keeps its distance, comes back within sight under the alert and calls for help, and cave walkers
+// come running.
 // Within a bounded number of key presses each use is logged with its line in the battle log, each
 // unit that came in shows its figure where it stands, and the alert's indicator blinks at the top
 // of the window. Nothing is logged as an error.
@@ -28,9 +29,8 @@ constexpr unsigned kBossRecord = 0x01000180;
 constexpr unsigned kCall = 0x030000b0;
 constexpr unsigned kSummon = 0x030000b1;
 constexpr unsigned kAlarm = 0x030000e1;
-// Who comes: the floor's cave walkers to the call, the brood of the boss's deck to its summon.
+// Who comes to the call: the floor's cave walkers.
 constexpr unsigned kCalledRecord = 0x01000101;
-constexpr unsigned kBroodRecord = 0x01000122;
 // Turns the player waits in the room, at the most, until every use was made.
 constexpr int kMostTurns = 40;
 // A step a unit blocks is waited out this many times before the walk gives up.
@@ -235,8 +235,7 @@ TEST(UnitsStageCallers, TheCallerCallsForHelpAndTheBossSummonsAndRaisesTheAlertW
     const auto route = std::find_if(routes.begin(), routes.end(), [&](const units_route_t& r) { return r.room == *room; });
     ASSERT_NE(route, routes.end()) << "no route to the caller's room " << *room << "\n" << home.log_bytes();
 
-    std::vector<watched_use_t> watched{{kCall, *caller, std::nullopt, {}}, {kSummon, *boss, std::nullopt, {}},
-                                       {kAlarm, *boss, std::nullopt, {}}};
+    std::vector<watched_use_t> watched{{kCall, *caller, std::nullopt, {}}, {kAlarm, *boss, std::nullopt, {}}};
     walk_t walk(home, window, watched);
     for (const std::string& key : route->keys)
         ASSERT_TRUE(walk.step(key)) << key << "\n" << home.log_bytes();
@@ -248,13 +247,15 @@ TEST(UnitsStageCallers, TheCallerCallsForHelpAndTheBossSummonsAndRaisesTheAlertW
         ASSERT_TRUE(use.made) << std::hex << "no use of 0x" << use.skill << " by unit " << std::dec << use.user << "\n"
                               << home.log_bytes();
 
-    // The caller's call brings cave walkers running, the boss's summon its brood.
+    // The caller's call brings cave walkers running. The boss's summon weighs its limit of live
+    // hostiles (two), so in this crowded battle its brood never comes.
     EXPECT_TRUE(ToldSince(home, watched[0].made->line, "Help came running!")) << home.log_bytes();
     CheckNewFigures(home, watched[0], kCalledRecord);
-    CheckNewFigures(home, watched[1], kBroodRecord);
+    EXPECT_FALSE(FirstUse(home, kSummon, *boss)) << "the boss summoned with more hostiles standing than its limit\n"
+                                                 << home.log_bytes();
 
     // The alert begins with its line, and its indicator goes on and off while it lasts.
-    EXPECT_TRUE(ToldSince(home, watched[2].made->line, "An alarm rings out across the floor!")) << home.log_bytes();
+    EXPECT_TRUE(ToldSince(home, watched[1].made->line, "An alarm rings out across the floor!")) << home.log_bytes();
     const rothmel::image::image_t now = WindowPicture(window);
     EXPECT_TRUE(WaitForPicture(window, kBlinkLimit, [&](const rothmel::image::image_t& picture) {
         return IndicatorPixels(now, picture) > kIndicatorPixels;

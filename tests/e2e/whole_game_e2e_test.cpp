@@ -6,7 +6,7 @@
 // by the camp's Save. Quit with Alt+F4 and Y and started again, the title's Load brings the slot
 // back: the log and the picture of the belongings show the money, level and bag that were saved.
 // ROTHMEL_TEST_CAVES_ROUTE=near only shortens the walks: an item and a second stairs lie a few
-// steps from the hero, and the warden, weakened, stands beside him.
+// steps from the hero, and the warden, with all its HP, stands beside him.
 #include <gtest/gtest.h>
 
 #include <regex>

@@ -45,6 +45,9 @@ struct evaluation_state_t {
     std::int32_t reach = kUnlimitedReach;
     std::vector<std::int32_t> directions;
     skill_candidates_t candidates;
+    // The candidates of the last-used skill that the repeat avoidance took out, in list order:
+    // tried once nothing else can be used, so that a unit whose other skills all fail still acts.
+    skill_candidates_t repeats;
     // Slots made during the call (skill-set members, swapped skills): a list never moves its
     // elements when it grows, so the candidates' pointers to them stay valid, and unlike a deque
     // it takes no memory in the many calls that make none.

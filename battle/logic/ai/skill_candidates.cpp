@@ -325,6 +325,9 @@ void order_candidates(evaluation_state_t& state)
             return percent_of(candidate) <= 0.0f && !known_and(candidate, is_non_directional);
         });
     if (state.candidates.size() >= state.min_candidates && state.ai.last_skill != 0) {
+        for (const skill_candidate_t& candidate : state.candidates)
+            if (candidate.skill_id() == state.ai.last_skill)
+                state.repeats.push_back(candidate);
         drop_candidate_id(state.candidates, state.ai.last_skill);
         if (state.unit.has_passive(kWanderingPassive) && !is_boss(state.unit) && xorshift64_chance(state.e2, 0.2))
             state.ai.last_skill = 0;

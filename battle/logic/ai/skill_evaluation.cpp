@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/debug_log.h"
 #include "base/random.h"
 #include "battle/logic/ai/facing_plans.h"
 #include "battle/logic/ai/skill_candidates.h"
@@ -115,6 +116,9 @@ std::int32_t perform_use(act::order_list_t& out_orders, std::shared_ptr<act::act
                       rule_mode(choice.any_kind_rule), subjects_watch(state));
     if (result == 0)
         return 0;
+    // Which unit chose what: the player sees only the results, a log reader the choice.
+    DebugPrintf("battle: unit of race 0x%08x used skill 0x%08x facing %d", static_cast<unsigned>(state.unit.race()),
+                static_cast<unsigned>(row.id), static_cast<int>(choice.facing));
     if (state.flags.forget_seen_enemy != 0)
         state.ai.seen_enemy = remembered_target_t{};
     state.ai.last_skill = remembered_skill(state, row);
@@ -122,6 +126,23 @@ std::int32_t perform_use(act::order_list_t& out_orders, std::shared_ptr<act::act
     state.ai.action_engine.discard(1);
     state.ai.skill_engine.discard(1);
     return result;
+}
+
+// The pick loop: the first candidate in pick order that finds a facing and is used.
+std::int32_t use_first_fit(act::order_list_t& out_orders, std::shared_ptr<act::action_t>& out_action,
+                           evaluation_state_t& state, std::unique_ptr<reserved_position_t>* held,
+                           std::shared_ptr<warping_t>& in_force)
+{
+    while (const std::optional<std::size_t> picked = pick_candidate(state)) {
+        const skill_candidate_t candidate = state.candidates[*picked];
+        const info::skillinf_t& row = *known_skill(candidate);
+        const facing_choice_t choice = choose_facing(state, row);
+        if (choice.facing != -1)
+            if (const std::int32_t result = perform_use(out_orders, out_action, state, row, choice, held, in_force))
+                return result;
+        state.candidates.erase(state.candidates.begin() + static_cast<std::ptrdiff_t>(*picked));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -173,16 +194,12 @@ std::int32_t evaluate_skill_use(act::order_list_t& out_orders, std::shared_ptr<a
     if (!build_candidates(state))
         return 0;
     state.directions = direction_order(state);
-    while (const std::optional<std::size_t> picked = pick_candidate(state)) {
-        const skill_candidate_t candidate = state.candidates[*picked];
-        const info::skillinf_t& row = *known_skill(candidate);
-        const facing_choice_t choice = choose_facing(state, row);
-        if (choice.facing != -1)
-            if (const std::int32_t result = perform_use(out_orders, out_action, state, row, choice, held, in_force))
-                return result;
-        state.candidates.erase(state.candidates.begin() + static_cast<std::ptrdiff_t>(*picked));
-    }
-    return 0;
+    if (const std::int32_t result = use_first_fit(out_orders, out_action, state, held, in_force))
+        return result;
+    // Repeating the last skill beats standing idle: without this, a unit whose other skills all
+    // fail would never use its last one again, as only another use could clear it.
+    state.candidates = std::move(state.repeats);
+    return use_first_fit(out_orders, out_action, state, held, in_force);
 }
 
 }  // namespace rothmel::battle::logic

@@ -1,5 +1,5 @@
 // The NPCs' skill evaluation: nothing to use draws nothing, the last skill is not repeated from
-// a list long enough, skill sets expand by their weights, the forcing passive and the usage
+// a list long enough while another can be used, skill sets expand by their weights, the forcing passive and the usage
 // chance start from one skill engine state, the target among several keeps to other families,
 // the passives that keep a skill to marked units narrow its targets, and a skill that needs an
 // enemy in sight finds hidden ones only under a detection scope; the kind's test of a weighed row
@@ -55,6 +55,8 @@ TEST_F(SkillEvaluation, TheLastSkillIsAvoidedFromMinCandidatesOn)
         {kGoblin, 2, 0, kFirstAttack},
         {kLazyGoblin, 3, 0, kSecondAttack},  // a minimum other than 2 drops the 0 percent skill
         {kLazyGoblin, 2, 0, kSecondAttack},  // kept, but its chance never lets it be used
+        // Nothing else can be used: the last skill comes again rather than the unit standing idle.
+        {kLazyGoblin, 2, kSecondAttack, kSecondAttack},
     };
     for (const case_t& c : cases) {
         auto enemy = enemy_of(c.kind, {8, 1});

@@ -50,8 +50,8 @@ TEST_F(DemoUseRows, WalkersCounterAndTheTuningKeysAreThere)
         return fields::passive_kind(row) == 90 && row.rates[0] == 0.5f;
     });
     EXPECT_TRUE(counters);
-    EXPECT_EQ(5, bt_config_int(3, -1));
-    EXPECT_EQ(10, bt_config_int(4, -1));
+    EXPECT_EQ(30, bt_config_int(3, -1));
+    EXPECT_EQ(50, bt_config_int(4, -1));
     EXPECT_DOUBLE_EQ(0.25, bt_config_double(227, -1.0));
     EXPECT_DOUBLE_EQ(1.0, bt_config_double(229, -1.0));
 }
