@@ -135,11 +135,8 @@ TEST(CavesScenery, WallsStandAroundTheRoomsAndTheStairsAreDrawnWhereTheyLie)
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "caves:1"},
                        {"ROTHMEL_TEST_CAVES_ROUTE", "near"}},
                 "caves-scenery");
-    const std::string window = WaitForGameWindow(kStartLimit);
-    ASSERT_FALSE(window.empty()) << game.output();
-    ASSERT_TRUE(WaitForStage(home, "caves:1", kStartLimit)) << home.log_bytes();
-    ASSERT_TRUE(WaitUntil(90s, [&] { return CountLogged(home, "battle: the player has control") > 0; }))
-        << home.log_bytes();
+    const std::string window = WaitForBattleControl(home, "caves:1");
+    ASSERT_FALSE(window.empty()) << game.output() << home.log_bytes();
     const std::optional<cell_t> hero = CellLogged(home, kPlacedAt);
     const std::optional<cell_t> stairs = CellLogged(home, kRouteStairs);
     ASSERT_TRUE(hero && stairs) << BattleLogLines(home);
