@@ -40,7 +40,7 @@ bool IsFloor(rgb_t c)
     return hi - lo <= 12 && hi >= 70 && hi <= 160;
 }
 bool IsWallFace(rgb_t c) { return c.r - c.b >= 25 && c.r >= 90 && c.r <= 200 && c.g < c.r; }
-bool IsRock(rgb_t c) { return std::max({c.r, c.g, c.b}) <= 70 && c.r - c.b >= 8; }
+bool IsRock(rgb_t c) { return std::max({c.r, c.g, c.b}) <= 90 && c.r - c.b >= 8; }
 
 // Whether the column shows, upward, floor, then within a wall's height a band of wall face (two
 // pixels or more), then the rock on top of it.
