@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "dungeon/scenery.h"
 #include "floor_fixture.h"
@@ -118,6 +121,94 @@ TEST_F(Scenery, WallShapesFollowTheFloorAround)
     EXPECT_EQ(cells.at({6, 3}), "caves_08a.x");  // floor north
     EXPECT_EQ(cells.at({7, 1}), "caves_10a.x");  // floor south and east
     EXPECT_EQ(cells.at({2, 2}), "caves_05a.x");
+}
+
+// A floor drawn as text, a row a string: '#' rock, '.' a room cell, '-' a passage cell; one
+// block holds it all, so that only the cells speak.
+floor_fill_t drawn_floor(std::vector<std::string> rows)
+{
+    return [rows = std::move(rows)](ROGUE::CRogueMap& map) {
+        const auto width = static_cast<std::int32_t>(rows.front().size());
+        const auto height = static_cast<std::int32_t>(rows.size());
+        map.columns = 1;
+        map.rows = 1;
+        map.blocks.assign(1, ROGUE::rogue_block_t{ROGUE::kRoom, 1, 0, {9, 9, 9, 9}, {}});
+        map.rooms = {{0, 0, 1, 1}};
+        map.cells_w = width;
+        map.cells_h = height;
+        map.cells.assign(static_cast<std::size_t>(width * height), ROGUE::floor_cell_t{});
+        for (std::int32_t z = 0; z < height; ++z)
+            for (std::int32_t x = 0; x < width; ++x) {
+                ROGUE::floor_cell_t& cell = map.cells[static_cast<std::size_t>(x + z * width)];
+                const char c = rows[static_cast<std::size_t>(z)][static_cast<std::size_t>(x)];
+                if (c == '.')
+                    cell = {0, ROGUE::kCellRoom, 1, 1};
+                else if (c == '-')
+                    cell = {0, ROGUE::kCellPassage, -1, 1};
+            }
+        map.cell_rooms = {{1, 1, width - 2, height - 2}};
+    };
+}
+
+std::set<std::string> field_files(std::initializer_list<const char*> extra)
+{
+    std::set<std::string> files{"caves_env.txt"};
+    for (int shape = 0; shape < 15; ++shape)
+        files.insert("caves_" + std::string(shape < 10 ? "0" : "") + std::to_string(shape) + "a.x");
+    files.insert(extra.begin(), extra.end());
+    return files;
+}
+
+struct drawn_case_t {
+    const char* what;
+    std::vector<std::string> rows;
+    std::set<std::string> files;
+    std::map<std::pair<int, int>, std::string> expected;  // (x, z) -> model
+};
+
+// Every wall shape from its neighbourhood; with passage pieces, the walls beside a passage
+// follow where it enters a room, and the pieces follow the floor beside them.
+TEST_F(Scenery, EachCellGetsTheModelOfItsNeighbourhood)
+{
+    const std::vector<std::string> shapes{"#############", "#############", "##...###.####", "##.#.##...###",
+                                          "##...###.####", "#############", "#############"};
+    const std::vector<std::string> corridor{"############", "#...####...#", "#...----...#", "#...####...#",
+                                            "############"};
+    const std::vector<drawn_case_t> cases{
+        {"wall shapes",
+         shapes,
+         field_files({}),
+         {{{1, 1}, "caves_01a.x"}, {{3, 1}, "caves_02a.x"}, {{5, 1}, "caves_03a.x"}, {{1, 3}, "caves_04a.x"},
+          {{2, 2}, "caves_05a.x"}, {{5, 3}, "caves_06a.x"}, {{1, 5}, "caves_07a.x"}, {{3, 5}, "caves_08a.x"},
+          {{5, 5}, "caves_09a.x"}, {{7, 2}, "caves_10a.x"}, {{9, 2}, "caves_11a.x"}, {{7, 4}, "caves_12a.x"},
+          {{9, 4}, "caves_13a.x"}, {{3, 3}, "caves_14a.x"}, {{10, 1}, "caves_14a.x"}}},
+        {"a thin wall between two floors is solid",
+         {"#######", "#.....#", "#.###.#", "#.....#", "#######"},
+         field_files({}),
+         {{{3, 2}, "caves_14a.x"}, {{2, 2}, "caves_14a.x"}}},
+        {"walls beside a passage",
+         corridor,
+         field_files({"caves_bg05a.x"}),
+         {{{4, 1}, "caves_06a.x"}, {{4, 3}, "caves_06a.x"}, {{7, 1}, "caves_04a.x"}, {{7, 3}, "caves_04a.x"},
+          {{5, 1}, "caves_14a.x"}, {{5, 2}, "caves_bg05a.x"}, {{2, 2}, "caves_05a.x"}, {{3, 1}, "caves_05a.x"}}},
+        {"shaped passage pieces",
+         corridor,
+         field_files({"caves_bg05a.x", "caves_bg01a.x", "caves_bg01b.x", "caves_bg01c.x"}),
+         {{{4, 2}, "caves_bg01b.x"}, {{5, 2}, "caves_bg01a.x"}, {{7, 2}, "caves_bg01c.x"}}},
+        {"a missing shape falls back to the solid rock",
+         shapes,
+         {"caves_env.txt", "caves_05a.x", "caves_02a.x", "caves_14a.x"},
+         {{{3, 1}, "caves_02a.x"}, {{1, 1}, "caves_14a.x"}, {{7, 2}, "caves_14a.x"}}},
+    };
+    for (const drawn_case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        floor_t floor(seed_words_t{}, nullptr, nullptr, drawn_floor(c.rows));
+        recording_scene_t scene(c.files);
+        EXPECT_TRUE(floor.build_scenery(scene, {1, 2, 3, 4}, 0, "lantern\\caves"));
+        const auto cells = scene.by_cell(floor);
+        for (const auto& [at, file] : c.expected)
+            EXPECT_EQ(cells.at(at), file) << "cell " << at.first << "," << at.second;
+    }
 }
 
 TEST_F(Scenery, PassagePiecesReplaceFloorModelsOnPassages)

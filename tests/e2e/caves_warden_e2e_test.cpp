@@ -1,9 +1,9 @@
-// The Lantern Warden on the caves' floor 3 (ROTHMEL_TEST_STAGE=caves:3): a sprite unit, it stands
-// upright where the camera rests on the hero, at its cell from the floor's script or, with
-// ROTHMEL_TEST_CAVES_ROUTE=near, beside the hero. Its figure's blue shows over a good share of
-// the picture's middle; seen edge-on it would leave a thin line of it. And it fights: beside the
-// hero with all its HP (the route only spares the walk), it strikes him back while he strikes it
-// down with real keys.
+// The Lantern Warden on the caves' floor 3 (ROTHMEL_TEST_STAGE=caves:3): a model larger than the
+// hero, it stands where the camera rests on the hero, at its cell from the floor's script or, with
+// ROTHMEL_TEST_CAVES_ROUTE=near, beside the hero. Its bluish stone and dark red plates show over a
+// good share of the picture's middle; missing or seen edge-on it would leave a thin line of them.
+// And it fights: beside the hero with all its HP (the route only spares the walk), it strikes him
+// back while he strikes it down with real keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,23 +38,26 @@ bool LineHas(const std::vector<std::string>& lines, const std::string& what)
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
 }
 
-// The warden's body colour; nothing else on the floor, the units or the panels is near it.
-bool IsWardenBlue(const rothmel::image::image_t& p, std::size_t pixel)
+// The warden's colours, its stone (bluer than the grey floor) and its plates; nothing else on the
+// floor, the units or the panels is near them.
+bool IsWardenColour(const rothmel::image::image_t& p, std::size_t pixel)
 {
     const int b = p.data[pixel * 4], g = p.data[pixel * 4 + 1], r = p.data[pixel * 4 + 2];
-    return std::abs(r - 58) <= 14 && std::abs(g - 90) <= 14 && std::abs(b - 154) <= 14;
+    const bool stone = std::abs(r - 92) <= 14 && std::abs(g - 88) <= 14 && std::abs(b - 100) <= 14 && b > r;
+    const bool plate = std::abs(r - 72) <= 14 && std::abs(g - 32) <= 14 && std::abs(b - 28) <= 14;
+    return stone || plate;
 }
 
-// The share of the whole picture that is the warden's blue, counted in the middle half of the
+// The share of the whole picture in the warden's colours, counted in the middle half of the
 // width and from three tenths to nine tenths of the height, where the camera keeps the hero.
 double WardenShareAtMiddle(const rothmel::image::image_t& p)
 {
     const std::size_t width = p.info.width, height = p.info.height;
-    std::size_t blue = 0;
+    std::size_t warden = 0;
     for (std::size_t y = height * 3 / 10; y < height * 9 / 10; ++y)
         for (std::size_t x = width / 4; x < width * 3 / 4; ++x)
-            blue += IsWardenBlue(p, y * width + x) ? 1 : 0;
-    return width * height == 0 ? 0.0 : static_cast<double>(blue) / static_cast<double>(width * height);
+            warden += IsWardenColour(p, y * width + x) ? 1 : 0;
+    return width * height == 0 ? 0.0 : static_cast<double>(warden) / static_cast<double>(width * height);
 }
 
 TEST_P(CavesWarden, TheWardenStandsDrawnBesideTheHero)

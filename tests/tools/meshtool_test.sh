@@ -105,3 +105,39 @@ if "$bin/meshtool" build "$work/bad.json" "$work/bad_out.x" 2>"$work/err.txt"; t
     exit 1
 fi
 grep -q "unknown shape 'cone'" "$work/err.txt"
+
+# A cell kit: every wall shape but the floor's 05, each the block with its faces turned toward
+# the floor beside it and its corner toward the floor diagonal to it. Marker boxes show where
+# each piece went: the face's at the south edge (-z), the corner's at the south-east.
+cat >"$work/kit.json" <<'JSON'
+{"name": "rock", "materials": [{"name": "stone"}],
+ "block": [{"shape": "box", "size": [0.2, 0.2, 0.2]}],
+ "face": [{"shape": "box", "centre": [0, 0, -2], "size": [0.2, 0.2, 0.2]}],
+ "corner": [{"shape": "box", "centre": [2, 0, -2], "size": [0.2, 0.2, 0.2]}]}
+JSON
+mkdir "$work/kit"
+"$bin/meshtool" kit "$work/kit.json" "$work/kit"
+python3 - "$work/kit" <<'PY'
+import os, re, sys
+folder = sys.argv[1]
+shapes = ["01", "02", "03", "04", "06", "07", "08", "09", "10", "11", "12", "13", "14"]
+assert sorted(os.listdir(folder)) == ["rock_%sa.x" % s for s in shapes], os.listdir(folder)
+# Where the markers lie (x, z), to the nearest unit, besides the block at the centre.
+expected = {"01": {(2, -2)}, "02": {(0, -2)}, "03": {(-2, -2)}, "04": {(2, 0)}, "06": {(-2, 0)},
+            "07": {(2, 2)}, "08": {(0, 2)}, "09": {(-2, 2)}, "10": {(0, -2), (2, 0)},
+            "11": {(0, -2), (-2, 0)}, "12": {(0, 2), (2, 0)}, "13": {(0, 2), (-2, 0)}, "14": set()}
+for shape, markers in expected.items():
+    text = open(os.path.join(folder, "rock_%sa.x" % shape)).read()
+    count = int(re.search(r"Mesh rock \{\s*(\d+);", text).group(1))
+    mesh = text.split("Mesh rock {")[1].split("MeshNormals")[0]
+    points = re.findall(r"(-?\d+\.\d+);(-?\d+\.\d+);(-?\d+\.\d+);", mesh)[:count]
+    centres = {(round(float(x)), round(float(z))) for x, _, z in points}
+    assert centres == markers | {(0, 0)}, (shape, centres)
+PY
+# A kit without its face pieces is refused with the reason.
+echo '{"name": "rock", "materials": [{"name": "stone"}], "block": [{"shape": "box"}], "corner": [{"shape": "box"}]}' >"$work/bad_kit.json"
+if "$bin/meshtool" kit "$work/bad_kit.json" "$work/kit" 2>"$work/err.txt"; then
+    echo "a kit without faces was built" >&2
+    exit 1
+fi
+grep -q "the kit needs 'face', a list of parts" "$work/err.txt"

@@ -1,4 +1,5 @@
 // meshtool build SOURCE.json OUT.x: writes a model from its JSON source.
+// meshtool kit KIT.json FOLDER: writes a field's wall models (<name>_01a.x ..) from a cell kit.
 // meshtool dump FILE.x: describes a .x file (text, binary or compressed) as JSON on stdout; a file
 // the reader or the game's mesh checks refuse gives its "path(line): error: ..." line on stderr
 // and exit code 1.
@@ -9,8 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/json.h"
+#include "tools/meshtool/cell_kit.h"
 #include "tools/meshtool/model_dump.h"
 #include "platform/gfx/xfile/xfile_writer.h"
 #include "tools/meshtool/model_writer.h"
@@ -43,16 +47,25 @@ bool WriteFile(const char* outPath, const std::string& content, const char* what
     return true;
 }
 
-int Build(const char* sourcePath, const char* outPath)
+// The parsed source, or false after its line on stderr.
+bool ReadSource(const char* sourcePath, picojson::value& source)
 {
     std::string text;
     if (!ReadFile(sourcePath, text, "source")) {
-        return 1;
+        return false;
     }
-    picojson::value source;
     const std::string parseError = ParseJsonText(sourcePath, text, source);
     if (!parseError.empty()) {
         std::fprintf(stderr, "meshtool: %s\n", parseError.c_str());
+        return false;
+    }
+    return true;
+}
+
+int Build(const char* sourcePath, const char* outPath)
+{
+    picojson::value source;
+    if (!ReadSource(sourcePath, source)) {
         return 1;
     }
     std::string model;
@@ -63,6 +76,28 @@ int Build(const char* sourcePath, const char* outPath)
         return 1;
     }
     return WriteFile(outPath, model, "model") ? 0 : 1;
+}
+
+int Kit(const char* sourcePath, const char* outFolder)
+{
+    picojson::value source;
+    if (!ReadSource(sourcePath, source)) {
+        return 1;
+    }
+    std::vector<std::pair<std::string, std::string>> models;
+    try {
+        models = meshtool::WriteCellKit(source);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "meshtool: %s: error: %s\n", sourcePath, error.what());
+        return 1;
+    }
+    for (const auto& [name, model] : models) {
+        const std::string target = (std::filesystem::path(outFolder) / (name + ".x")).string();
+        if (!WriteFile(target.c_str(), model, "model")) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int Dump(const char* path)
@@ -137,10 +172,13 @@ int main(int argc, char** argv)
     if (command == "build" && argc == 4) {
         return Build(argv[2], argv[3]);
     }
+    if (command == "kit" && argc == 4) {
+        return Kit(argv[2], argv[3]);
+    }
     if (command == "dump" && argc == 3) {
         return Dump(argv[2]);
     }
-    std::fputs("usage: meshtool build SOURCE.json OUT.x | meshtool dump FILE.x |\n"
+    std::fputs("usage: meshtool build SOURCE.json OUT.x | meshtool kit KIT.json FOLDER | meshtool dump FILE.x |\n"
                "       meshtool convert [--binary | --compressed] [--doubles] FILE.x OUT.x\n",
                stderr);
     return 2;
