@@ -401,13 +401,9 @@ void dump_conditions(std::ostream& out, const battle::system_t& battle, const du
     }
 }
 
-std::string play_and_dump(const scenario_t& scenario)
+std::string end_dump(const scenario_battle_t& played)
 {
-    scenario_battle_t played(scenario);
     const dump_origin_t origin{played.first_serial, played.first_stamp};
-    std::string dump;
-    for (std::size_t i = 0; i < scenario.commands.size(); ++i)
-        dump += command_dump(scenario.commands[i], i, played.run(scenario.commands[i]), origin);
     std::ostringstream hashes;
     dump_section_hashes(hashes, played.battle);
     // Kept by the battle alone, so no section shows it.
@@ -417,7 +413,23 @@ std::string play_and_dump(const scenario_t& scenario)
     dump_floor_objects(hashes, played.battle);
     dump_footprints(hashes, played.battle, origin);
     dump_conditions(hashes, played.battle, origin);
-    return dump + hashes.str();
+    return hashes.str();
+}
+
+std::string play_commands(scenario_battle_t& played, const scenario_t& scenario, std::size_t from, std::size_t to)
+{
+    const dump_origin_t origin{played.first_serial, played.first_stamp};
+    std::string dump;
+    for (std::size_t i = from; i < std::min(to, scenario.commands.size()); ++i)
+        dump += command_dump(scenario.commands[i], i, played.run(scenario.commands[i]), origin);
+    return dump;
+}
+
+std::string play_and_dump(const scenario_t& scenario, const floor_layout_t& layout)
+{
+    scenario_battle_t played(scenario, layout);
+    const std::string dump = play_commands(played, scenario, 0, scenario.commands.size());
+    return dump + end_dump(played);
 }
 
 }  // namespace rothmel::battlesim
