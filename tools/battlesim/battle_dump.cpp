@@ -199,6 +199,8 @@ void suborder_line(std::ostream& out, const act::suborder_t& suborder, const dum
         line.stamp("key", log->order_key).text("text", log->text.view());
     if (const auto* shown = dynamic_cast<const act::show_hp_t*>(&suborder))
         line.unit("unit", shown->shown_unit).real("hp", shown->hp).real("max_hp", shown->max_hp);
+    if (const auto* dash = dynamic_cast<const act::dash_actor_t*>(&suborder))
+        line.unit("unit", dash->unit).number("dir", dash->direction).number("x", dash->cell_x).number("z", dash->cell_z);
     if (const auto* marker = dynamic_cast<const act::update_marker_t*>(&suborder))
         line.number("value", marker->marker_value).number("radar", marker->radar_flag);
 }

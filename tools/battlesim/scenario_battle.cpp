@@ -180,7 +180,7 @@ act::order_list_t run_player_command(main_t& driver, unit::player_unit_t& player
     }
     case command_kind_t::skill: {
         player.dir = command.dir;
-        unit::skill_use_t use(find_skillinf(command.skill), 0, 0, std::weak_ptr<unit::object_t>{}, 0);
+        unit::skill_use_t use(find_skillinf(command.skill), command.chosen, 0, std::weak_ptr<unit::object_t>{}, 0);
         use_command(driver, out, player, use);
         break;
     }

@@ -48,10 +48,29 @@ TEST_P(KindScenario, DumpsTheSameTwiceAndShowsTheKindsEffect)
 }
 
 const kind_case_t kKindCases[] = {
+    // The blow takes 9 of the walker's 55 HP and the log says so.
+    {2, {"skill 0x03000001", "subject unit u1 race 0x01000102 result 2 strike 4 down 0 down_text 0x00000000 counter 0 hp  55 > 46 of 55 by -9",
+         "Lantern Walker[] took 9 damage."}},
     // The herb, eaten by the hero the walker has hurt, heals him up to his maximum.
     {3, {"command 3 skill dir 2 skill 0x00000101", "subject unit u0 race 0x01000001 result 2", "hp  107 > 120 of 120 by 13"}},
+    // The walker takes the mark for the table's ten turns (one ticked off by the end).
+    {4, {"skill 0x03000229", "subject unit u1 race 0x01000102 result 2", "actor_condition_so", "conditions u1 0x24000042 turns 9\n"}},
     // The condition display shows the walker's new condition once more.
     {6, {"skill 0x0300020b", "actor_condition_so"}},
+    // The walker is whisked from (4, 3) to a free cell of the floor, (8, 7), its marker hidden
+    // meanwhile; it walks on to (7, 6) (footprints newest first).
+    {7, {"skill 0x03000130", "subject unit u1 race 0x01000102 result 2", "hide_marker_t", "discard_object_t<6>",
+         "footprints u1 79 92 40\n"}},
+    // The drain lowers the walker by a level, shown at once, and the log says so.
+    {8, {"skill 0x03000041", "subject unit u1 race 0x01000102 result 2", "show_levelup_t", "Lantern Walker[] went down a level..."}},
+    // Two attempts fail; the third, the row's last, takes the walker into the party's collection.
+    {11, {"The capture of [ff8000]Cave Walker[] failed.", "The capture of [ff8000]Cave Walker[] failed.",
+          "skill 0x030000a0 motion 0x00000000 facing 0 outcome 2", "Cave Walker[] was captured!"}},
+    // The companion the player chose is summoned to the floor.
+    {12, {"skill 0x03000150 chosen 0x01000010", "subject unit u2 race 0x01000010", "add_valet_cockpit_so",
+          "Vevuzaz[] joined the party.", "footprints u2\n"}},
+    // The weapon the hero wears is refined by the row's one step.
+    {14, {"skill 0x030000d4", "] was refined by 1."}},
     // The hero's worn weapon takes the curse attribute (flag 0x20) and the log says so.
     {15, {"skill 0x03000223", "A curse settles on ", "bag 0x26000101 flags 0x21 worn by 0x01000001\n"}},
     // The whole map is detected: the markers show it and the log says so.
@@ -60,6 +79,16 @@ const kind_case_t kKindCases[] = {
     {17, {"skill 0x0300020d", "discard_object_t<0>"}},
     // The banished walker vanishes.
     {19, {"skill 0x03000206", "down -2147483648", "hide_actor_t"}},
+    // The hero rushes the row's three cells north, from (4, 7) to (4, 4).
+    {20, {"skill 0x030000c1", "dash_actor_t unit u0 dir 0 x 4 z 4\n"}},
+    // The bolt's blow throws the walker two cells away, from (4, 6) to (4, 4); it comes back to (4, 5).
+    {21, {"Lantern Walker[] took 9 damage.", "Lantern Walker[] was blown away!", "footprints u1 64 52 76\n"}},
+    // The partner, called from (9, 7), is set down at (7, 6) beyond the walker (footprint 79; a step
+    // of its own reaches 80) and walks on to (6, 5).
+    {22, {"skill 0x03000224", "combine_t", "move_t unit u2 x 6 z 5", "footprints u2 66 79 93\n"}},
+    // The mark put on the walker is taken over by the hero: the walker holds no condition after.
+    {23, {"skill 0x03000042", "subject unit u1 race 0x01000102 result 2", "actor_condition_so", "actor_condition_so",
+          "footprints u1\nconditions u0 0x24000042 turns 9\n"}},
     // The walker's trail (cells 53 to 56 without the skill) gives way to the eight cells around it.
     {25, {"skill 0x0300021d", "footprints u1 41 42 54 66 65 64 52 40\n"}},
     {26, {"hp  55 > 43 of 55 by -12", "Lantern Walker[] took 12 damage."}},
@@ -73,25 +102,30 @@ const kind_case_t kKindCases[] = {
           "bag 0x000001d1 flags 0x08\nbag 0x000001d2 flags 0x00\n"}},
     // Counted as hit, the walker keeps its HP.
     {30, {"skill 0x0300020f", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
+    // The hero rings the alarm over the floor: its indicator comes on and the log says so.
+    {31, {"skill 0x030000e1", "show_alert_so", "An alarm rings out across the floor!"}},
     // Two of the bag's three items fall onto free cells beside the hero and leave the bag.
     {32, {"subject unit u0", "Items were knocked out of the bag.", "bag 0x00000103 flags 0x00\n",
           "floor object 0x00000101 cell 53\nfloor object 0x00000102 cell 64\n"}},
     {34, {"hp  55 > 1.0000000000000002 of 55 by -54", "was brought to the brink at 1 HP."}},
-    // The partner, called from (9, 7), is set down at (7, 6) beyond the walker (footprint 79; a step
-    // of its own reaches 80) and walks on to (6, 5).
-    {22, {"skill 0x03000224", "combine_t", "move_t unit u2 x 6 z 5", "footprints u2 66 79 93\n"}},
     // A pitfall is laid under the hero: cell 52 is (4, 4) on the walled floor 12 cells wide.
     {35, {"skill 0x0300021c", "discard_object_t<3>", "Ribane[] spread a zone.", "floor object 0x2b000002 cell 52\n"}},
-    // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
+    // The stack of potions nobody knew is identified (0x10) and named.
+    {36, {"skill 0x030000d2", "It was [ffff40]{00}Fragile Potion[].", "bag 0x010001b3 flags 0x10\n"}},
+    // The thief takes the herb, the first of the bag's two items, out of the bag.
+    {37, {"use user u1 skill 0x030000d0", "Healing Herb[] was stolen!", "bag 0x00000102 flags 0x00\nfootprints"}},
     // The cutpurse robs the hero and, asking for one more step, gets away in the same turn: its
     // move comes before the first turn's end (a pilferer without the request moves only the turn after).
     {38, {"command 0", "use user u1 skill 0x03000230", "Healing Herb[] was stolen!", "move_t unit u1", "turnend_t",
           "command 1"}},
+    // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
     {42, {"skill 0x03000201", "Ribane[] recovered 15 HP."}},
     // The mark gives the walker the greed passive; the price then puts the first of its conditions on
     // it, poison for five turns (one turn already ticked off by the end).
     {47, {"skill 0x03000229", "skill 0x0300022a", "took 3 damage from poison.",
           "conditions u1 0x24000001 turns 4 0x24000042 turns 8\n"}},
+    // The hero and the walker change places: the hero to (4, 3), the walker to (4, 4) (cell 52).
+    {49, {"skill 0x030000c2", "dash_actor_t unit u0 dir 0 x 4 z 3\n", "footprints u1 52 40\n"}},
     // The hero dashes along its facing.
     {51, {"skill 0x0300020c", "dash_actor_t"}},
     // The alarm rung first is ended: its indicator goes off with no line.
@@ -121,6 +155,8 @@ const kind_case_t kKindCases[] = {
     // The party's one collected companion not on the floor joins it.
     {71, {"skill 0x0300022f", "subject unit u2 race 0x01000010", "add_valet_cockpit_so", "Vevuzaz[] joined the party.",
           "footprints u2\n"}},
+    // Darkness falls over the floor.
+    {72, {"skill 0x030000e2", "show_dark_so"}},
     // The row's companion is called in: none was on the floor to recall.
     {75, {"skill 0x0300022c", "subject unit u2 race 0x01000010", "add_valet_cockpit_so", "Vevuzaz[] joined the party.",
           "footprints u2\n"}},
