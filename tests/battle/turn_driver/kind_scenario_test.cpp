@@ -118,8 +118,13 @@ const kind_case_t kKindCases[] = {
     // move comes before the first turn's end (a pilferer without the request moves only the turn after).
     {38, {"command 0", "use user u1 skill 0x03000230", "Healing Herb[] was stolen!", "move_t unit u1", "turnend_t",
           "command 1"}},
+    // The boss summons a pack of two from the floor's summon list around the hero.
+    {41, {"use user u1 skill 0x030000b1", "add_actor_t", "add_actor_t", "Help came running!", "footprints u2",
+          "footprints u3"}},
     // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
     {42, {"skill 0x03000201", "Ribane[] recovered 15 HP."}},
+    // The thrower drops a bomb, which comes onto the floor as a unit of its own.
+    {45, {"use user u1 skill 0x03000234", "add_actor_t", "Bomb Thrower[] dropped Walker Bomb!", "footprints u2\n"}},
     // The mark gives the walker the greed passive; the price then puts the first of its conditions on
     // it, poison for five turns (one turn already ticked off by the end).
     {47, {"skill 0x03000229", "skill 0x0300022a", "took 3 damage from poison.",
@@ -133,6 +138,9 @@ const kind_case_t kKindCases[] = {
     {56, {"show_loss_so", "Ribane[] brought a loss over the floor."}},
     // The cut's further row gives the hero TP once the cut dealt damage.
     {58, {"hp  55 > 46 of 55 by -9", "Ribane[] gained 5 TP."}},
+    // The setter lays the row's two traps of its second ring, within two cells of it at (4, 4).
+    {59, {"use user u1 skill 0x03000231", "discard_object_t<4>",
+          "floor object 0x010001b1 cell 29\nfloor object 0x010001b1 cell 75\n"}},
     // The ring the hero wears lays its burden on him as he strikes; the share passes it, with its
     // turns, to the walker, whose next blow then lands weaker (4 damage against 6).
     {61, {"skill 0x03000228", "actor_condition_so", "Ribane[] took 4 damage.",
@@ -142,6 +150,10 @@ const kind_case_t kKindCases[] = {
           "use user u1 skill 0x0300022d", "Trap Sower[] sowed traps across the floor.",
           "floor object 0x2b000001 cell 28\nfloor object 0x2b000001 cell 44\nfloor object 0x2b000001 cell 62\n"
           "floor object 0x2b000001 cell 63\nfloor object 0x2b000001 cell 65\nfloor object 0x2b000001 cell 74\n"}},
+    // The weaver lays traps of its deck over a tenth of the 48 room cells: five.
+    {66, {"use user u1 skill 0x03000232", "discard_object_t<4>",
+          "floor object 0x010001b1 cell 31\nfloor object 0x010001b0 cell 42\nfloor object 0x010001b1 cell 54\n"
+          "floor object 0x010001b1 cell 75\nfloor object 0x010001b1 cell 89\n"}},
     // The fog takes the detection the far sight gave away again.
     {67, {"update_marker_t value 1", "skill 0x03000212", "update_marker_t value 0"}},
     // The slots of the mask (weapon and shield) are stripped and their pieces dropped beside the
@@ -157,6 +169,9 @@ const kind_case_t kKindCases[] = {
           "footprints u2\n"}},
     // Darkness falls over the floor.
     {72, {"skill 0x030000e2", "show_dark_so"}},
+    // The caller summons two of the floor's kinds beside it.
+    {73, {"use user u1 skill 0x03000233", "subject unit u2 race 0x01000122", "subject unit u3 race 0x01000120",
+          "add_actor_t", "add_actor_t", "Help came running!"}},
     // The row's companion is called in: none was on the floor to recall.
     {75, {"skill 0x0300022c", "subject unit u2 race 0x01000010", "add_valet_cockpit_so", "Vevuzaz[] joined the party.",
           "footprints u2\n"}},
