@@ -337,6 +337,27 @@ void dump_queued_skills(std::ostream& out, const battle::system_t& battle)
     }
 }
 
+// The reservations the floor's record keeps for later turns, by kind: the owner, the effect and
+// the count left.
+void dump_reservations(std::ostream& out, const dump_origin_t& origin)
+{
+    if (!dung2_exists())
+        return;
+    char text[16];
+    for (const auto& [kind, record] : dung2_instance().reserves) {
+        if (!record)
+            continue;
+        const auto owner = static_cast<std::uint32_t>(record->a);
+        std::snprintf(text, sizeof text, "0x%08x", static_cast<std::uint32_t>(record->b));
+        out << "reservation " << kind << " owner ";
+        if (owner >= origin.first_serial)
+            out << 'u' << (owner - origin.first_serial);
+        else
+            out << record->a;
+        out << " effect " << text << " remaining " << record->c << '\n';
+    }
+}
+
 // The party's bag at the end: each record's item and flags (the identification state among them)
 // and its wearer.
 void dump_bag(std::ostream& out)
@@ -411,6 +432,7 @@ std::string end_dump(const scenario_battle_t& played)
     // Kept by the battle alone, so no section shows it.
     hashes << "hunger " << played.battle.turn_end.hunger << '\n';
     dump_queued_skills(hashes, played.battle);
+    dump_reservations(hashes, origin);
     dump_bag(hashes);
     dump_floor_objects(hashes, played.battle);
     dump_footprints(hashes, played.battle, origin);

@@ -198,6 +198,12 @@ const kind_case_t kKindCases[] = {
     {84, {"skill 0x0300021a", "handover skill 0x03000203 priority 2\n"}},
     // The chant is queued to follow the player's verse, the queue's first.
     {86, {"skill 0x03000219", "follow-up skill 0x03000203 first 1\n"}},
+    // A plain reservation of the row's effect for one turn: three counts, two gone by the turn's end.
+    {87, {"skill 0x0300000c", "reservation 1 owner u0 effect 0x0300000d remaining 1\n"}},
+    // A reservation of the traps of its record for three turns: seven counts, five left.
+    {88, {"skill 0x0300000b", "reservation 2 owner u0 effect 0x0300000b remaining 5\n"}},
+    // The user's departure for two turns: five counts, three left.
+    {89, {"skill 0x0300000a", "reservation 3 owner u0 effect 0x0300000a remaining 3\n"}},
     // A trap is laid on the skill's cell, (4, 3), and the log names its layer.
     {90, {"skill 0x0300021b", "discard_object_t<4>", "Ribane[] set traps ahead.", "floor object 0x2b000001 cell 40\n"}},
     {91, {"skill 0x03000210", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
