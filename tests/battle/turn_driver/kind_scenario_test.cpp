@@ -58,9 +58,9 @@ const kind_case_t kKindCases[] = {
     // The condition display shows the walker's new condition once more.
     {6, {"skill 0x0300020b", "actor_condition_so"}},
     // The walker is whisked from (4, 3) to a free cell of the floor, (8, 7), its marker hidden
-    // meanwhile; it walks on to (7, 6) (footprints newest first).
+    // meanwhile, and the log says so; it walks on to (7, 6) (footprints newest first).
     {7, {"skill 0x03000130", "subject unit u1 race 0x01000102 result 2", "hide_marker_t", "discard_object_t<6>",
-         "footprints u1 79 92 40\n"}},
+         "show_log_t<3> key s3 text \"[ff8000]Lantern Walker[] was whisked away!\"", "footprints u1 79 92 40\n"}},
     // The drain lowers the walker by a level, shown at once, and the log says so.
     {8, {"skill 0x03000041", "subject unit u1 race 0x01000102 result 2", "show_levelup_t", "Lantern Walker[] went down a level..."}},
     // Two attempts fail; the third, the row's last, takes the walker into the party's collection.
