@@ -78,7 +78,8 @@ public:
         else
             field = std::move(engine);
     }
-    // A step stream's saved state; a record from before the streams were saved leaves it.
+    // A step stream's state at the end of a record of the older form, which carried the game's
+    // streams with every enemy; a record without them leaves the stream to the store.
     void step_stream(std::int32_t stream_id)
     {
         if (const document_value_t* element = next())
@@ -260,6 +261,7 @@ void read_npc_record(record_reader_t& reader, ai_t& ai)
     reader.unsigned_value(ai.last_back_step_turn);
     read_remembered_targets(reader, ai);
     reader.unsigned_value(ai.blind_turn);
+    // Saves of the older form: the store's "streams" member, when a save has it, holds the same.
     reader.step_stream(kSideStepStream);
     reader.step_stream(kBackStepStream);
 }
@@ -376,9 +378,6 @@ void ai_t::save(tagged_writer_t& writer) const
     put_unsigned(writer, last_back_step_turn);
     put_remembered_targets(writer, *this);
     put_unsigned(writer, blind_turn);
-    // The streams are the game's, not the enemy's: every enemy carries the same two states.
-    writer.put_uint64(step_stream_state(kSideStepStream));
-    writer.put_uint64(step_stream_state(kBackStepStream));
 }
 
 std::shared_ptr<ai_t> ai_t::load(const document_value_t::array_t& elements)

@@ -108,8 +108,8 @@ protected:
 };
 
 // The keyed stream of a step kind (its holders' stream_id) as the store keeps it, made from the
-// run's seed variables when no enemy has drawn from it yet; a saved battle carries it with its
-// enemies' controllers.
+// run's seed variables when no enemy has drawn from it yet; a save carries it with the rest of the
+// store (saves of an older form carried it at the end of each enemy's controller record).
 std::uint64_t step_stream_state(std::int32_t stream_id);
 void set_step_stream_state(std::int32_t stream_id, std::uint64_t state);
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/logic/controller_record.h"
-#include "battle/unit/object_restore.h"
 #include "battle/unit/unit_entries.h"
 #include "zentlib/data/document.h"
 #include "zentlib/data/tagged_writer.h"
+#include "zentlib/store/save_document.h"
 #include "unit_fixture.h"
 
 namespace rothmel::battle::test {
@@ -219,16 +219,6 @@ TEST_F(EvasiveSteps, ABackStepNeedsAFreeCellAndNoStrikerAlongside)
     EXPECT_EQ(nullptr, step.take_target());
 }
 
-// The battle's units as a save holds them.
-std::vector<std::uint8_t> saved_units(const system_t& battle)
-{
-    std::vector<std::uint8_t> bytes;
-    tagged_writer_t root = tagged_writer_t::begin_root_array();
-    unit::save_objects(battle, root);
-    root.finish(bytes);
-    return bytes;
-}
-
 document_value_t parsed(const std::vector<std::uint8_t>& bytes)
 {
     document_value_t root;
@@ -247,10 +237,8 @@ struct step_turn_t {
 
 TEST_F(EvasiveSteps, ABattleLoadedFromASaveStepsOnAsTheUnsavedOneWould)
 {
-    logic::install_controller_clock([] { return 0.0; });
     auto self = stepper(kSideStepEven, {2, 2});
     auto player = make_player({1, 1});
-    self->ai();  // an enemy that has acted carries its controller in the save
     const auto play_turns = [&](std::int32_t first, std::int32_t count) {
         std::vector<step_turn_t> turns;
         side_step_t step;
@@ -264,39 +252,52 @@ TEST_F(EvasiveSteps, ABattleLoadedFromASaveStepsOnAsTheUnsavedOneWould)
         return turns;
     };
     play_turns(5, 6);
-    const std::vector<std::uint8_t> save = saved_units(system_);
+    std::vector<std::uint8_t> save;
+    ASSERT_TRUE(WriteGameDataSections(save));
     const std::vector<step_turn_t> unsaved = play_turns(11, 8);
     ASSERT_NE(unsaved.front().side_stream, unsaved.back().side_stream) << "the turns draw";
 
-    // A new session: the store's streams are gone until the save is read.
-    clear_engine_cache();
-    system_t restored;
-    unit::restore_objects(restored, parsed(save));
+    // A new session: the store, the streams with it, is what the save holds, and the tables are
+    // read again; the units come back, but no enemy's record is needed for the streams.
+    system_.remove_unit(self->serial);
+    system_.remove_unit(player->serial);
+    ASSERT_TRUE(ReadGameDataSections(save.data(), save.data() + save.size()));
+    self = stepper(kSideStepEven, {2, 2});
+    player = make_player({1, 1});
     EXPECT_EQ(play_turns(11, 8), unsaved);
-    logic::install_controller_clock(nullptr);
 }
 
-TEST_F(EvasiveSteps, ASaveFromBeforeTheStreamsWereKeptLoadsAndLeavesThem)
+TEST_F(EvasiveSteps, AControllerRecordOfTheOlderFormSetsTheStreamsItCarries)
 {
     auto self = stepper(kSideStepEven, {2, 2});
     self->ai().goal_cell = 31;
-    std::vector<std::uint8_t> bytes;
-    {
+    const std::uint64_t side = 0x1111222233334444ull, back = 0x5555666677778888ull;
+    // The older form: the game's side-step and back-step streams after the record's last element.
+    const auto record = [&](bool older) {
+        std::vector<std::uint8_t> bytes;
         tagged_writer_t root = tagged_writer_t::begin_root_array();
         self->ai().save(root);
+        if (older) {
+            root.put_uint64(side);
+            root.put_uint64(back);
+        }
         root.finish(bytes);
-    }
-    const document_value_t saved = parsed(bytes);
-    // The record as it was before it carried the two streams at its end.
-    const document_value_t::array_t& all = *saved.as_array();
-    document_value_t::array_t elements;
-    for (std::size_t i = 0; i + 2 < all.size(); ++i)
-        elements.push_back(all[i].copy());
+        return bytes;
+    };
+    const std::vector<std::uint8_t> present_bytes = record(false), older_bytes = record(true);
+    const document_value_t present = parsed(present_bytes), older = parsed(older_bytes);
+
     logic::set_step_stream_state(logic::kSideStepStream, 0x1234u);
-    const std::shared_ptr<logic::ai_t> loaded = logic::ai_t::load(elements);
+    logic::set_step_stream_state(logic::kBackStepStream, 0x5678u);
+    ASSERT_TRUE(logic::ai_t::load(*present.as_array()));
+    EXPECT_EQ(logic::step_stream_state(logic::kSideStepStream), 0x1234u) << "the present form leaves them to the store";
+    EXPECT_EQ(logic::step_stream_state(logic::kBackStepStream), 0x5678u);
+
+    const std::shared_ptr<logic::ai_t> loaded = logic::ai_t::load(*older.as_array());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->goal_cell, 31);
-    EXPECT_EQ(logic::step_stream_state(logic::kSideStepStream), 0x1234u);
+    EXPECT_EQ(logic::step_stream_state(logic::kSideStepStream), side);
+    EXPECT_EQ(logic::step_stream_state(logic::kBackStepStream), back);
 }
 
 }  // namespace

@@ -199,6 +199,8 @@ void suborder_line(std::ostream& out, const act::suborder_t& suborder, const dum
         line.stamp("key", log->order_key).text("text", log->text.view());
     if (const auto* shown = dynamic_cast<const act::show_hp_t*>(&suborder))
         line.unit("unit", shown->shown_unit).real("hp", shown->hp).real("max_hp", shown->max_hp);
+    if (const auto* dash = dynamic_cast<const act::dash_actor_t*>(&suborder))
+        line.unit("unit", dash->unit).number("dir", dash->direction).number("x", dash->cell_x).number("z", dash->cell_z);
     if (const auto* marker = dynamic_cast<const act::update_marker_t*>(&suborder))
         line.number("value", marker->marker_value).number("radar", marker->radar_flag);
 }
@@ -335,6 +337,27 @@ void dump_queued_skills(std::ostream& out, const battle::system_t& battle)
     }
 }
 
+// The reservations the floor's record keeps for later turns, by kind: the owner, the effect and
+// the count left.
+void dump_reservations(std::ostream& out, const dump_origin_t& origin)
+{
+    if (!dung2_exists())
+        return;
+    char text[16];
+    for (const auto& [kind, record] : dung2_instance().reserves) {
+        if (!record)
+            continue;
+        const auto owner = static_cast<std::uint32_t>(record->a);
+        std::snprintf(text, sizeof text, "0x%08x", static_cast<std::uint32_t>(record->b));
+        out << "reservation " << kind << " owner ";
+        if (owner >= origin.first_serial)
+            out << 'u' << (owner - origin.first_serial);
+        else
+            out << record->a;
+        out << " effect " << text << " remaining " << record->c << '\n';
+    }
+}
+
 // The party's bag at the end: each record's item and flags (the identification state among them)
 // and its wearer.
 void dump_bag(std::ostream& out)
@@ -401,23 +424,36 @@ void dump_conditions(std::ostream& out, const battle::system_t& battle, const du
     }
 }
 
-std::string play_and_dump(const scenario_t& scenario)
+std::string end_dump(const scenario_battle_t& played)
 {
-    scenario_battle_t played(scenario);
     const dump_origin_t origin{played.first_serial, played.first_stamp};
-    std::string dump;
-    for (std::size_t i = 0; i < scenario.commands.size(); ++i)
-        dump += command_dump(scenario.commands[i], i, played.run(scenario.commands[i]), origin);
     std::ostringstream hashes;
     dump_section_hashes(hashes, played.battle);
     // Kept by the battle alone, so no section shows it.
     hashes << "hunger " << played.battle.turn_end.hunger << '\n';
     dump_queued_skills(hashes, played.battle);
+    dump_reservations(hashes, origin);
     dump_bag(hashes);
     dump_floor_objects(hashes, played.battle);
     dump_footprints(hashes, played.battle, origin);
     dump_conditions(hashes, played.battle, origin);
-    return dump + hashes.str();
+    return hashes.str();
+}
+
+std::string play_commands(scenario_battle_t& played, const scenario_t& scenario, std::size_t from, std::size_t to)
+{
+    const dump_origin_t origin{played.first_serial, played.first_stamp};
+    std::string dump;
+    for (std::size_t i = from; i < std::min(to, scenario.commands.size()); ++i)
+        dump += command_dump(scenario.commands[i], i, played.run(scenario.commands[i]), origin);
+    return dump;
+}
+
+std::string play_and_dump(const scenario_t& scenario, const floor_layout_t& layout)
+{
+    scenario_battle_t played(scenario, layout);
+    const std::string dump = play_commands(played, scenario, 0, scenario.commands.size());
+    return dump + end_dump(played);
 }
 
 }  // namespace rothmel::battlesim

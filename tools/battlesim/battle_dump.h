@@ -11,6 +11,7 @@
 #include "battle/act/order.h"
 #include "battle/battle_system.h"
 #include "tools/battlesim/scenario.h"
+#include "tools/battlesim/scenario_battle.h"
 
 namespace rothmel::battlesim {
 
@@ -27,6 +28,12 @@ void dump_orders(std::ostream& out, const battle::act::order_list_t& orders, con
 void dump_section_hashes(std::ostream& out, const battle::system_t& battle);
 
 // Plays the scenario from its start and gives its whole dump.
-std::string play_and_dump(const scenario_t& scenario);
+std::string play_and_dump(const scenario_t& scenario, const floor_layout_t& layout = {});
+
+// The parts of the dump: the orders of the scenario's commands `from` to `to` (exclusive) played
+// in the battle, and what the battle holds at the end. A game saved between two commands and
+// loaded again (`scenario_battle_t::save`) plays its dump on.
+std::string play_commands(scenario_battle_t& played, const scenario_t& scenario, std::size_t from, std::size_t to);
+std::string end_dump(const scenario_battle_t& played);
 
 }  // namespace rothmel::battlesim

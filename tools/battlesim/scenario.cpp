@@ -34,7 +34,7 @@ const std::map<std::string, command_form_t, std::less<>> kCommandForms{
     {"wait", {command_kind_t::wait, {}, {"dir"}}},
     {"pass", {command_kind_t::pass, {}, {}}},
     {"attack", {command_kind_t::attack, {"dir"}, {}}},
-    {"skill", {command_kind_t::skill, {"skill", "dir"}, {}}},
+    {"skill", {command_kind_t::skill, {"skill", "dir"}, {"chosen"}}},
     {"throw", {command_kind_t::throw_item, {"item", "skill", "dir"}, {}}},
 };
 
@@ -324,7 +324,8 @@ private:
         for (const std::string& key : form->second.required)
             if (object->count(key) == 0)
                 return fail(where, "missing \"" + key + "\"");
-        return read_row(*object, where, "skill", command.skill, true) && read_row(*object, where, "item", command.item, false);
+        return read_row(*object, where, "skill", command.skill, true) && read_row(*object, where, "item", command.item, false) &&
+               read_row(*object, where, "chosen", command.chosen, false);
     }
 
     // A skill or unit table id the command names, when it names one.
@@ -386,6 +387,10 @@ std::string describe(const scenario_command_t& command)
         text += " dir " + std::to_string(command.dir);
     if (command.skill != 0) {
         std::snprintf(field, sizeof field, " skill 0x%08x", static_cast<std::uint32_t>(command.skill));
+        text += field;
+    }
+    if (command.chosen != 0) {
+        std::snprintf(field, sizeof field, " chosen 0x%08x", static_cast<std::uint32_t>(command.chosen));
         text += field;
     }
     if (command.item != 0) {

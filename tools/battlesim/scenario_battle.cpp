@@ -1,9 +1,12 @@
 #include "tools/battlesim/scenario_battle.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "battle/battle_backup.h"
 #include "battle/battle_spawns.h"
 #include "battle/battle_start_up.h"
+#include "battle/called_enemies.h"
 #include "battle/floor_objects.h"
 #include "battle/logic/targeting/grid_moves.h"
 #include "battle/logic/turn/npc_steps.h"
@@ -177,7 +180,7 @@ act::order_list_t run_player_command(main_t& driver, unit::player_unit_t& player
     }
     case command_kind_t::skill: {
         player.dir = command.dir;
-        unit::skill_use_t use(find_skillinf(command.skill), 0, 0, std::weak_ptr<unit::object_t>{}, 0);
+        unit::skill_use_t use(find_skillinf(command.skill), command.chosen, 0, std::weak_ptr<unit::object_t>{}, 0);
         use_command(driver, out, player, use);
         break;
     }
@@ -190,6 +193,33 @@ act::order_list_t run_player_command(main_t& driver, unit::player_unit_t& player
     }
     return out;
 }
+
+namespace {
+
+floor_layout_t open_field_of(const scenario_t& scenario)
+{
+    const std::int32_t width = scenario.width;
+    const std::int32_t height = scenario.height;
+    return [width, height](ROGUE::CRogueMap& map) { map.BuildOpenField(width, height); };
+}
+
+// What a battle of the tool needs besides its units: traps and zones laid on the floor, called
+// enemies and companions brought in as a battle brings them (headless, nobody shows them), and the
+// driver of the player's commands.
+void fill_headless_hooks(scenario_battle_t& played)
+{
+    system_t& battle = played.battle;
+    fill_floor_object_hooks(battle);
+    battle.hooks.spawn_unit.set([&battle](const unit_spawn_t& request) { return spawn_npc(battle, request); });
+    battle.hooks.spawn_valet.set([&battle](const valet_spawn_t& request) { return spawn_companion(battle, request); });
+    battle.hooks.call_units_near.set(
+        [&battle](const stratum::both_edge_t& area, std::int32_t direction, std::int32_t count, bool, float) {
+            return call_enemies_near(battle, area, direction, count);
+        });
+    played.driver = make_command_driver(battle);
+}
+
+}  // namespace
 
 battle_start_up_t::battle_start_up_t() { battle::install_battle_start_up(); }
 
@@ -204,11 +234,8 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     unit::drop_deviltry_collection();
     order_stamp() = 0;
     battle.random.set_state(scenario.battle_seed);
-    const std::int32_t width = scenario.width;
-    const std::int32_t height = scenario.height;
-    const floor_layout_t open_field = [width, height](ROGUE::CRogueMap& map) { map.BuildOpenField(width, height); };
-    battle.floor_holder.floor =
-        std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, layout ? layout : open_field);
+    battle.floor_holder.floor = std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr,
+                                                                   layout ? layout : open_field_of(scenario));
     const auto player = std::find_if(scenario.units.begin(), scenario.units.end(),
                                      [](const scenario_unit_t& unit) { return unit.side == side_t::player; });
     // The party's current character: the pieces it wears give their passives to the player unit.
@@ -233,13 +260,31 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     // party comes in with the gauge at its cap, so they stay as long as the gauge lasts.
     if (const std::shared_ptr<unit::player_unit_t> hero = battle.active_player())
         hero->player_set_dp(hero->max_dp());
-    // Skills that lay traps or zones put them on the floor as in a real battle.
-    fill_floor_object_hooks(battle);
-    // Skills that call enemies or companions bring them in as a battle does; headless, nobody shows them.
-    battle.hooks.spawn_unit.set([this](const unit_spawn_t& request) { return spawn_npc(battle, request); });
-    battle.hooks.spawn_valet.set([this](const valet_spawn_t& request) { return spawn_companion(battle, request); });
-    driver = make_command_driver(battle);
+    fill_headless_hooks(*this);
     first_stamp = order_stamp();
+}
+
+scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const saved_game_t& saved, const floor_layout_t& layout)
+    : first_serial(saved.first_serial), first_stamp(saved.first_stamp)
+{
+    if (!ReadGameDataSections(saved.document.data(), saved.document.data() + saved.document.size()))
+        return;
+    unit::drop_deviltry_collection();
+    battle.floor_holder.floor = std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr,
+                                                                   layout ? layout : open_field_of(scenario));
+    // A fresh battle numbers its objects as the saved one did: the dump's serials stay comparable.
+    if (const std::optional<checked_backup_t> backup = check_backup(std::exchange(battle_bytes(), {})))
+        restore_backup(battle, {}, *backup, {});
+    fill_headless_hooks(*this);
+}
+
+saved_game_t scenario_battle_t::save()
+{
+    install_battle_state_writer([this](tagged_writer_t& writer) { return write_backup(battle, {}, writer); });
+    saved_game_t saved{{}, first_serial, first_stamp};
+    WriteGameDataSections(saved.document);
+    install_battle_state_writer(nullptr);
+    return saved;
 }
 
 act::order_list_t scenario_battle_t::run(const scenario_command_t& command)

@@ -50,15 +50,28 @@ using floor_layout_t = std::function<void(ROGUE::CRogueMap&)>;
 // game reads them once and keeps the forms each text was converted to.
 enum class texts_t { read_afresh, keep_read };
 
+// A game saved in the middle of a scenario's battle: the save document, the battle's backup in
+// it, and where the saved battle's dump counted from.
+struct saved_game_t {
+    std::vector<std::uint8_t> document;
+    std::uint32_t first_serial = 0;
+    std::uint64_t first_stamp = 0;
+};
+
 class scenario_battle_t {
 public:
     explicit scenario_battle_t(const scenario_t& scenario, const floor_layout_t& layout = {},
                                texts_t texts = texts_t::read_afresh);
+    // The saved game loaded as the game loads one: the session's store is replaced by the save's
+    // and the battle is rebuilt from its backup on the floor the saved battle was played on.
+    scenario_battle_t(const scenario_t& scenario, const saved_game_t& saved, const floor_layout_t& layout = {});
     scenario_battle_t(const scenario_battle_t&) = delete;
     scenario_battle_t& operator=(const scenario_battle_t&) = delete;
 
     // The command's orders; none once the player is gone.
     battle::act::order_list_t run(const scenario_command_t& command);
+    // The game as a save holds it now, the battle's backup in it.
+    saved_game_t save();
 
     const battle_start_up_t start_up;
     battle::system_t battle;

@@ -7,6 +7,7 @@
 #include "zentlib/store/companion_rules.h"
 #include "zentlib/store/item_container.h"
 #include "zentlib/data/level_rules.h"
+#include "zentlib/store/keyed_streams.h"
 #include "zentlib/data/log_lines.h"
 #include "zentlib/data/tagged_value_utilities.h"
 #include "zentlib/data/tagged_writer.h"
@@ -484,6 +485,15 @@ std::uint64_t& engine_cache_entry(std::uint64_t key, std::uint64_t initial_state
 std::size_t engine_cache_size() { return engine_cache.size(); }
 
 void clear_engine_cache() { engine_cache.clear(); }
+
+std::vector<std::pair<std::uint64_t, std::uint64_t>> keyed_streams_in_key_order()
+{
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> streams(engine_cache.begin(), engine_cache.end());
+    std::sort(streams.begin(), streams.end());
+    return streams;
+}
+
+void set_keyed_stream(std::uint64_t key, std::uint64_t state) { engine_cache[key] = state; }
 
 void clear_all_sections()
 {

@@ -1,6 +1,7 @@
 #include "zentlib/store/save_document.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "zentlib/store/chance_rules.h"
@@ -8,6 +9,7 @@
 #include "zentlib/store/dungeon_record.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
+#include "zentlib/store/keyed_streams.h"
 #include "zentlib/store/status_record.h"
 #include "zentlib/data/tagged_value_utilities.h"
 #include "zentlib/data/tagged_writer.h"
@@ -121,6 +123,56 @@ void write_dung2(tagged_writer_t& w, const dung2_t& d)
         tagged_writer_t nested = r.begin_array();
         record->write(nested);
     }
+}
+
+// Each keyed stream as [key high word, key low word, state], the words signed as the battle keys
+// them.
+void write_keyed_streams(tagged_writer_t& w)
+{
+    const auto streams = keyed_streams_in_key_order();
+    if (streams.empty())
+        return;
+    w.put_string("streams");
+    tagged_writer_t a = w.begin_array();
+    for (const auto& [key, state] : streams) {
+        tagged_writer_t entry = a.begin_array();
+        entry.put_int(static_cast<std::int32_t>(key >> 32));
+        entry.put_int(static_cast<std::int32_t>(key & 0xFFFFFFFFu));
+        entry.put_uint64(state);
+    }
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> keyed_stream_of(const document_value_t& element)
+{
+    const array_t* e = element.as_array();
+    if (e == nullptr || e->size() != 3)
+        return std::nullopt;
+    const auto [high, high_ok] = tagged_value_try_int((*e)[0]);
+    const auto [low, low_ok] = tagged_value_try_int((*e)[1]);
+    const tagged_result_t<std::uint64_t> state = tagged_value_try_uint64((*e)[2]);
+    if (!high_ok || !low_ok || !state.converted)
+        return std::nullopt;
+    const std::uint64_t key = std::uint64_t{static_cast<std::uint32_t>(high)} << 32 | static_cast<std::uint32_t>(low);
+    return std::pair{key, state.value};
+}
+
+// A save without the member leaves the streams to whatever else the save carries; an entry
+// that is no stream is passed over, and the save says so once.
+void read_keyed_streams(const document_value_t* node)
+{
+    const array_t* e = node != nullptr ? node->as_array() : nullptr;
+    if (e == nullptr)
+        return;
+    std::size_t refused = 0;
+    for (const document_value_t& element : *e) {
+        if (const auto stream = keyed_stream_of(element))
+            set_keyed_stream(stream->first, stream->second);
+        else
+            ++refused;
+    }
+    if (refused != 0)
+        log_store_error(u"save document", "\"streams\" holds " + std::to_string(refused) +
+                                              " entries that are no [key, key, state] triple; passed over");
 }
 
 std::int32_t int_at(const array_t& e, std::size_t i, std::int32_t fallback)
@@ -327,6 +379,7 @@ bool WriteGameDataSections(std::vector<std::uint8_t>& out)
     if (dung2_object)
         write_dung2(w, *dung2_object);
     put_member(w, "result", result_section().serialized());
+    write_keyed_streams(w);
     if (battle_writer) {
         tagged_writer_t battle = tagged_writer_t::begin_root_object();
         if (battle_writer(battle)) {
@@ -399,6 +452,7 @@ void ApplyGameDataSections(const document_value_t& root)
             read_dung2(*e);
     const span_t result = payload_of(*members, "result");
     result_section().assign_bytes(result.first, result.second);
+    read_keyed_streams(members->find("streams"));
     if (const span_t payload = payload_of(*members, "battle"); payload.first != payload.second)
         battle_bytes().assign(payload.first, payload.second);
 }

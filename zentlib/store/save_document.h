@@ -1,6 +1,7 @@
 // The save document: the whole game data store as one tagged document (a root object whose
 // members are the sections under their keys), plus the "inf" header, the floor battle state
-// "dung2" and the nested document of a running battle.
+// "dung2", the keyed random streams "streams" (once the battle has drawn on one) and the nested
+// document of a running battle.
 #pragma once
 #include <cstdint>
 #include <deque>

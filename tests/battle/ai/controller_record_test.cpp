@@ -250,7 +250,7 @@ TEST_F(ControllerRecord, ElementsAreReadByTheirRulesAndListsKeptWithinTheirLimit
          [](const ai_t& ai) { EXPECT_FALSE(ai.moved); }},
     };
     const auto original = parsed([&](tagged_writer_t& root) { enemy->ai().save(root); });
-    ASSERT_EQ(51u, original->elements().size());
+    ASSERT_EQ(49u, original->elements().size());
     for (const element_case_t& c : cases) {
         SCOPED_TRACE(c.name);
         const auto replacement = parsed(c.write);

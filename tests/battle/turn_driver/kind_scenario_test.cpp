@@ -48,10 +48,29 @@ TEST_P(KindScenario, DumpsTheSameTwiceAndShowsTheKindsEffect)
 }
 
 const kind_case_t kKindCases[] = {
+    // The blow takes 9 of the walker's 55 HP and the log says so.
+    {2, {"skill 0x03000001", "subject unit u1 race 0x01000102 result 2 strike 4 down 0 down_text 0x00000000 counter 0 hp  55 > 46 of 55 by -9",
+         "Lantern Walker[] took 9 damage."}},
     // The herb, eaten by the hero the walker has hurt, heals him up to his maximum.
     {3, {"command 3 skill dir 2 skill 0x00000101", "subject unit u0 race 0x01000001 result 2", "hp  107 > 120 of 120 by 13"}},
+    // The walker takes the mark for the table's ten turns (one ticked off by the end).
+    {4, {"skill 0x03000229", "subject unit u1 race 0x01000102 result 2", "actor_condition_so", "conditions u1 0x24000042 turns 9\n"}},
     // The condition display shows the walker's new condition once more.
     {6, {"skill 0x0300020b", "actor_condition_so"}},
+    // The walker is whisked from (4, 3) to a free cell of the floor, (8, 7), its marker hidden
+    // meanwhile, and the log says so; it walks on to (7, 6) (footprints newest first).
+    {7, {"skill 0x03000130", "subject unit u1 race 0x01000102 result 2", "hide_marker_t", "discard_object_t<6>",
+         "show_log_t<3> key s3 text \"[ff8000]Lantern Walker[] was whisked away!\"", "footprints u1 79 92 40\n"}},
+    // The drain lowers the walker by a level, shown at once, and the log says so.
+    {8, {"skill 0x03000041", "subject unit u1 race 0x01000102 result 2", "show_levelup_t", "Lantern Walker[] went down a level..."}},
+    // Two attempts fail; the third, the row's last, takes the walker into the party's collection.
+    {11, {"The capture of [ff8000]Cave Walker[] failed.", "The capture of [ff8000]Cave Walker[] failed.",
+          "skill 0x030000a0 motion 0x00000000 facing 0 outcome 2", "Cave Walker[] was captured!"}},
+    // The companion the player chose is summoned to the floor.
+    {12, {"skill 0x03000150 chosen 0x01000010", "subject unit u2 race 0x01000010", "add_valet_cockpit_so",
+          "Vevuzaz[] joined the party.", "footprints u2\n"}},
+    // The weapon the hero wears is refined by the row's one step.
+    {14, {"skill 0x030000d4", "] was refined by 1."}},
     // The hero's worn weapon takes the curse attribute (flag 0x20) and the log says so.
     {15, {"skill 0x03000223", "A curse settles on ", "bag 0x26000101 flags 0x21 worn by 0x01000001\n"}},
     // The whole map is detected: the markers show it and the log says so.
@@ -60,6 +79,16 @@ const kind_case_t kKindCases[] = {
     {17, {"skill 0x0300020d", "discard_object_t<0>"}},
     // The banished walker vanishes.
     {19, {"skill 0x03000206", "down -2147483648", "hide_actor_t"}},
+    // The hero rushes the row's three cells north, from (4, 7) to (4, 4).
+    {20, {"skill 0x030000c1", "dash_actor_t unit u0 dir 0 x 4 z 4\n"}},
+    // The bolt's blow throws the walker two cells away, from (4, 6) to (4, 4); it comes back to (4, 5).
+    {21, {"Lantern Walker[] took 9 damage.", "Lantern Walker[] was blown away!", "footprints u1 64 52 76\n"}},
+    // The partner, called from (9, 7), is set down at (7, 6) beyond the walker (footprint 79; a step
+    // of its own reaches 80) and walks on to (6, 5).
+    {22, {"skill 0x03000224", "combine_t", "move_t unit u2 x 6 z 5", "footprints u2 66 79 93\n"}},
+    // The mark put on the walker is taken over by the hero: the walker holds no condition after.
+    {23, {"skill 0x03000042", "subject unit u1 race 0x01000102 result 2", "actor_condition_so", "actor_condition_so",
+          "footprints u1\nconditions u0 0x24000042 turns 9\n"}},
     // The walker's trail (cells 53 to 56 without the skill) gives way to the eight cells around it.
     {25, {"skill 0x0300021d", "footprints u1 41 42 54 66 65 64 52 40\n"}},
     {26, {"hp  55 > 43 of 55 by -12", "Lantern Walker[] took 12 damage."}},
@@ -73,25 +102,35 @@ const kind_case_t kKindCases[] = {
           "bag 0x000001d1 flags 0x08\nbag 0x000001d2 flags 0x00\n"}},
     // Counted as hit, the walker keeps its HP.
     {30, {"skill 0x0300020f", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
+    // The hero rings the alarm over the floor: its indicator comes on and the log says so.
+    {31, {"skill 0x030000e1", "show_alert_so", "An alarm rings out across the floor!"}},
     // Two of the bag's three items fall onto free cells beside the hero and leave the bag.
     {32, {"subject unit u0", "Items were knocked out of the bag.", "bag 0x00000103 flags 0x00\n",
           "floor object 0x00000101 cell 53\nfloor object 0x00000102 cell 64\n"}},
     {34, {"hp  55 > 1.0000000000000002 of 55 by -54", "was brought to the brink at 1 HP."}},
-    // The partner, called from (9, 7), is set down at (7, 6) beyond the walker (footprint 79; a step
-    // of its own reaches 80) and walks on to (6, 5).
-    {22, {"skill 0x03000224", "combine_t", "move_t unit u2 x 6 z 5", "footprints u2 66 79 93\n"}},
     // A pitfall is laid under the hero: cell 52 is (4, 4) on the walled floor 12 cells wide.
     {35, {"skill 0x0300021c", "discard_object_t<3>", "Ribane[] spread a zone.", "floor object 0x2b000002 cell 52\n"}},
-    // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
+    // The stack of potions nobody knew is identified (0x10) and named.
+    {36, {"skill 0x030000d2", "It was [ffff40]{00}Fragile Potion[].", "bag 0x010001b3 flags 0x10\n"}},
+    // The thief takes the herb, the first of the bag's two items, out of the bag.
+    {37, {"use user u1 skill 0x030000d0", "Healing Herb[] was stolen!", "bag 0x00000102 flags 0x00\nfootprints"}},
     // The cutpurse robs the hero and, asking for one more step, gets away in the same turn: its
     // move comes before the first turn's end (a pilferer without the request moves only the turn after).
     {38, {"command 0", "use user u1 skill 0x03000230", "Healing Herb[] was stolen!", "move_t unit u1", "turnend_t",
           "command 1"}},
+    // The boss summons a pack of two from the floor's summon list around the hero.
+    {41, {"use user u1 skill 0x030000b1", "add_actor_t", "add_actor_t", "Help came running!", "footprints u2",
+          "footprints u3"}},
+    // A quarter of the walker's 55 HP and 2 more go to the hurt hero.
     {42, {"skill 0x03000201", "Ribane[] recovered 15 HP."}},
+    // The thrower drops a bomb, which comes onto the floor as a unit of its own.
+    {45, {"use user u1 skill 0x03000234", "add_actor_t", "Bomb Thrower[] dropped Walker Bomb!", "footprints u2\n"}},
     // The mark gives the walker the greed passive; the price then puts the first of its conditions on
     // it, poison for five turns (one turn already ticked off by the end).
     {47, {"skill 0x03000229", "skill 0x0300022a", "took 3 damage from poison.",
           "conditions u1 0x24000001 turns 4 0x24000042 turns 8\n"}},
+    // The hero and the walker change places: the hero to (4, 3), the walker to (4, 4) (cell 52).
+    {49, {"skill 0x030000c2", "dash_actor_t unit u0 dir 0 x 4 z 3\n", "footprints u1 52 40\n"}},
     // The hero dashes along its facing.
     {51, {"skill 0x0300020c", "dash_actor_t"}},
     // The alarm rung first is ended: its indicator goes off with no line.
@@ -99,6 +138,9 @@ const kind_case_t kKindCases[] = {
     {56, {"show_loss_so", "Ribane[] brought a loss over the floor."}},
     // The cut's further row gives the hero TP once the cut dealt damage.
     {58, {"hp  55 > 46 of 55 by -9", "Ribane[] gained 5 TP."}},
+    // The setter lays the row's two traps of its second ring, within two cells of it at (4, 4).
+    {59, {"use user u1 skill 0x03000231", "discard_object_t<4>",
+          "floor object 0x010001b1 cell 29\nfloor object 0x010001b1 cell 75\n"}},
     // The ring the hero wears lays its burden on him as he strikes; the share passes it, with its
     // turns, to the walker, whose next blow then lands weaker (4 damage against 6).
     {61, {"skill 0x03000228", "actor_condition_so", "Ribane[] took 4 damage.",
@@ -108,6 +150,10 @@ const kind_case_t kKindCases[] = {
           "use user u1 skill 0x0300022d", "Trap Sower[] sowed traps across the floor.",
           "floor object 0x2b000001 cell 28\nfloor object 0x2b000001 cell 44\nfloor object 0x2b000001 cell 62\n"
           "floor object 0x2b000001 cell 63\nfloor object 0x2b000001 cell 65\nfloor object 0x2b000001 cell 74\n"}},
+    // The weaver lays traps of its deck over a tenth of the 48 room cells: five.
+    {66, {"use user u1 skill 0x03000232", "discard_object_t<4>",
+          "floor object 0x010001b1 cell 31\nfloor object 0x010001b0 cell 42\nfloor object 0x010001b1 cell 54\n"
+          "floor object 0x010001b1 cell 75\nfloor object 0x010001b1 cell 89\n"}},
     // The fog takes the detection the far sight gave away again.
     {67, {"update_marker_t value 1", "skill 0x03000212", "update_marker_t value 0"}},
     // The slots of the mask (weapon and shield) are stripped and their pieces dropped beside the
@@ -121,6 +167,16 @@ const kind_case_t kKindCases[] = {
     // The party's one collected companion not on the floor joins it.
     {71, {"skill 0x0300022f", "subject unit u2 race 0x01000010", "add_valet_cockpit_so", "Vevuzaz[] joined the party.",
           "footprints u2\n"}},
+    // Darkness falls over the floor.
+    {72, {"skill 0x030000e2", "show_dark_so"}},
+    // The caller summons two of the floor's kinds beside it.
+    {73, {"use user u1 skill 0x03000233", "subject unit u2 race 0x01000122", "subject unit u3 race 0x01000120",
+          "add_actor_t", "add_actor_t", "Help came running!"}},
+    // The hero's fourth blow fells the walker, whose kind the party has no companion of yet: the
+    // fixed row appended to the hero's use takes it into the collection (a quarter's chance,
+    // drawn on the capture's own word), and the new companion lends the hero a skill.
+    {74, {"command 3 attack dir 0", "subject unit u1 race 0x01000101 result 2 strike 4 down 1",
+          "The companions lend you [ff80ff]Strike[].", "A fallen foe joined the collection!"}},
     // The row's companion is called in: none was on the floor to recall.
     {75, {"skill 0x0300022c", "subject unit u2 race 0x01000010", "add_valet_cockpit_so", "Vevuzaz[] joined the party.",
           "footprints u2\n"}},
@@ -147,6 +203,12 @@ const kind_case_t kKindCases[] = {
     {84, {"skill 0x0300021a", "handover skill 0x03000203 priority 2\n"}},
     // The chant is queued to follow the player's verse, the queue's first.
     {86, {"skill 0x03000219", "follow-up skill 0x03000203 first 1\n"}},
+    // A plain reservation of the row's effect for one turn: three counts, two gone by the turn's end.
+    {87, {"skill 0x0300000c", "reservation 1 owner u0 effect 0x0300000d remaining 1\n"}},
+    // A reservation of the traps of its record for three turns: seven counts, five left.
+    {88, {"skill 0x0300000b", "reservation 2 owner u0 effect 0x0300000b remaining 5\n"}},
+    // The user's departure for two turns: five counts, three left.
+    {89, {"skill 0x0300000a", "reservation 3 owner u0 effect 0x0300000a remaining 3\n"}},
     // A trap is laid on the skill's cell, (4, 3), and the log names its layer.
     {90, {"skill 0x0300021b", "discard_object_t<4>", "Ribane[] set traps ahead.", "floor object 0x2b000001 cell 40\n"}},
     {91, {"skill 0x03000210", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},

@@ -12,6 +12,7 @@
 #include "zentlib/store/equipment.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
+#include "zentlib/store/keyed_streams.h"
 #include "zentlib/store/status_record.h"
 #include "zentlib/data/tagged_value_utilities.h"
 #include "zentlib/data/tagged_writer.h"
@@ -174,6 +175,61 @@ bytes_t document_with(void (*body)(tagged_writer_t&))
     bytes_t out;
     w.finish(out);
     return out;
+}
+
+// The battle keys its streams (-1, n); any pair of words travels alike.
+constexpr std::uint64_t kSideStepKey = 0xFFFFFFFF00000001ull;
+constexpr std::uint64_t kOtherKey = 0x0000000700000003ull;
+
+TEST_F(StoreTest, TheKeyedStreamsTravelWithTheSaveAndANewSessionDrawsOnFromThem)
+{
+    engine_cache_entry(kSideStepKey, 0) = 0x0123456789ABCDEFull;
+    engine_cache_entry(kOtherKey, 0) = 42;
+    const bytes_t saved = save_now();
+    ResetGameData();
+    ASSERT_EQ(engine_cache_size(), 0u);
+    ASSERT_TRUE(ReadGameDataSections(saved.data(), saved.data() + saved.size()));
+    EXPECT_EQ(keyed_streams_in_key_order(),
+              (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{kOtherKey, 42}, {kSideStepKey, 0x0123456789ABCDEFull}}));
+    // Written again in key order, whatever order the cache keeps them in.
+    EXPECT_EQ(save_now(), saved);
+
+    ResetGameData();
+    const bytes_t without = save_now();
+    EXPECT_EQ(parse(without).as_object()->find("streams"), nullptr) << "no stream drawn, no member";
+    ASSERT_TRUE(ReadGameDataSections(without.data(), without.data() + without.size()));
+    EXPECT_EQ(engine_cache_size(), 0u);
+}
+
+TEST_F(StoreTest, AStreamsEntryThatIsNoTripleIsPassedOverWithOneLoggedLine)
+{
+    const bytes_t document = document_with([](tagged_writer_t& w) {
+        w.put_string("streams");
+        tagged_writer_t streams = w.begin_array();
+        {
+            tagged_writer_t good = streams.begin_array();
+            good.put_int(-1);
+            good.put_int(0);
+            good.put_uint64(99);
+        }
+        streams.put_int(5);
+        {
+            tagged_writer_t short_entry = streams.begin_array();
+            short_entry.put_int(-1);
+            short_entry.put_int(1);
+        }
+        {
+            tagged_writer_t text_state = streams.begin_array();
+            text_state.put_int(-1);
+            text_state.put_int(1);
+            text_state.put_string("state");
+        }
+    });
+    test::log_capture_t log;
+    ASSERT_TRUE(ReadGameDataSections(document.data(), document.data() + document.size()));
+    EXPECT_EQ(keyed_streams_in_key_order(), (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0xFFFFFFFF00000000ull, 99}}));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("3 entries that are no [key, key, state] triple"), std::string::npos) << log.lines()[0];
 }
 
 TEST_F(StoreTest, ByteCases)
