@@ -415,18 +415,48 @@ TEST_F(TitleScreen, DownAfterThePointerLeftAnItemPicksTheNextItem)
     EXPECT_EQ(CountLogged(run.home, "[demo] title: exit"), 0u);
 }
 
-// Exit, the last item, ends the game without a question.
-TEST_F(TitleScreen, ExitEndsTheGame)
+// Exit, the last item, asks first: No keeps the title, Yes ends the game.
+TEST_F(TitleScreen, ExitAsksBeforeItEndsTheGame)
 {
     EndSharedRun();
     title_run_t run;
     ASSERT_TRUE(run.shown()) << run.game.output();
+    ASSERT_TRUE(WaitForTitleMenu(run.window));
+    const std::size_t cyanBefore = MenuCyanPixels(run.window);
     ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: exit", [&] {
         PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Down", "Down", "Return"});
     }));
-    const exit_t end = run.game.wait(60s);
+    EXPECT_TRUE(WaitForMoreMenuCyan(run.window, cyanBefore, 20s)) << "no question showed";
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(run.game.running()) << "Exit ended the game without asking";
+    PressKeysSlowly(run.window, {"n"});
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(run.game.running()) << "No ended the game";
+    const exit_t end = CloseAndConfirmQuit(run.game, run.window);
     EXPECT_TRUE(end.exited) << run.game.output();
     EXPECT_EQ(end.code, 0) << run.game.output();
+}
+
+// With the pointer off the menu from the start, the first Down lights the first item, New Game,
+// and never the nearest one beneath the pointer, Exit.
+TEST_F(TitleScreen, TheFirstDownWithThePointerOffTheMenuLightsTheFirstItem)
+{
+    EndSharedRun();
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    MovePointer(run.window, 1240, 700);
+    ASSERT_TRUE(WaitForTitleMenu(run.window));
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(run.window, {"Down"});
+    const int x = kMenuLeft + 160, firstRow = kMenuTop + 32, lastRow = kMenuTop + 5 * kRowHeight + 32;
+    double first = 0, last = 0;
+    EXPECT_TRUE(WaitUntil(20s, [&] {
+        const window_pixels_t pixels = WindowPixels(run.window);
+        first = std::max(first, BlueExcess(pixels, x, firstRow + 20));
+        last = std::max(last, BlueExcess(pixels, x, lastRow + 20));
+        return first > last + 20;
+    })) << "the first row's blue " << first << ", the last row's " << last;
+    EXPECT_EQ(CountLogged(run.home, "[demo] title: exit"), 0u);
 }
 
 // Load, the second item, opens the load screen over the title: the page bar shows each of its
