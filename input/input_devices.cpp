@@ -189,22 +189,38 @@ bool MapThroughScanCode(std::uint32_t& code, std::uint32_t scanCode, std::uint32
 
 }  // namespace
 
-void DIApplication::OnRawKey(std::uint32_t code, bool released, std::uint16_t scanCode, std::uint16_t prefixFlags)
+bool DIApplication::AltHeld() const
 {
-    if (IgnoredKeyboardCode(code) || !MapThroughScanCode(code, scanCode, prefixFlags)) {
+    const std::uint8_t* held = keyboard_record->keys;
+    return ((held[vk::MENU] | held[vk::LMENU] | held[vk::RMENU]) & 0x80) != 0;
+}
+
+void DIApplication::OnKey(std::uint32_t code, bool down, std::uint32_t scanCode, std::uint32_t prefixFlags)
+{
+    if (IgnoredKeyboardCode(code)) {
         return;
     }
-    SetKeyByte(code, !released);
+    // Alt+Enter switches the screen mode: that Enter is the window's, and the game reads it
+    // released until it is let go, so that it does not also choose in a menu.
+    const bool windowEnter = code == vk::RETURN && down && AltHeld();
+    if (!MapThroughScanCode(code, scanCode, prefixFlags)) {
+        return;
+    }
+    if (windowEnter) {
+        swallowed_.set(code);
+    }
+    SetKeyByte(code, down);
+}
+
+void DIApplication::OnRawKey(std::uint32_t code, bool released, std::uint16_t scanCode, std::uint16_t prefixFlags)
+{
+    OnKey(code, !released, scanCode, prefixFlags);
 }
 
 void DIApplication::OnKeyMessage(std::uint32_t code, bool up, LPARAM lParam)
 {
     const auto bits = static_cast<std::uint32_t>(lParam);
-    const std::uint32_t prefix = (bits & (1u << 24)) != 0 ? input::RI_KEY_E0 : 0;
-    if (IgnoredKeyboardCode(code) || !MapThroughScanCode(code, (bits >> 16) & 0xFF, prefix)) {
-        return;
-    }
-    SetKeyByte(code, !up);
+    OnKey(code, !up, (bits >> 16) & 0xFF, (bits & (1u << 24)) != 0 ? input::RI_KEY_E0 : 0);
 }
 
 void DIApplication::OnRawInput(LPARAM handle)

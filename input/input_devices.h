@@ -10,6 +10,7 @@
 #include "platform/input/pads.h"
 #include "platform/win/win_types.h"
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -136,7 +137,9 @@ private:
         pad_block_t prev_pad;
     };
     std::optional<polled_state_t> held_back_;
+    std::bitset<256> swallowed_;
 
+    void OnKey(std::uint32_t code, bool down, std::uint32_t scanCode, std::uint32_t prefixFlags);
     void OnRawKey(std::uint32_t code, bool released, std::uint16_t scanCode, std::uint16_t prefixFlags);
     void OnKeyMessage(std::uint32_t code, bool up, LPARAM lParam);
     void OnRawInput(LPARAM handle);
@@ -144,6 +147,8 @@ private:
     void SetKeyByte(std::uint32_t code, bool down);
     void SetMouseByte(std::size_t index, bool down);
     void ReleaseAll();
+    bool AltHeld() const;
+    void MaskSwallowedKeys();
     void PollPad(HRESULT& result, bool& logFailure);
     void PollXInput(HRESULT& result);
     void UpdatePovStick();

@@ -94,6 +94,20 @@ void ConvertXInputToJoyState(const xinput_pad_t& record, std::int32_t axisMin, s
     }
 }
 
+void DIApplication::MaskSwallowedKeys()
+{
+    for (std::size_t code = 0; code < 256; ++code) {
+        if (!swallowed_.test(code)) {
+            continue;
+        }
+        if ((keys[code] & 0x80) == 0) {
+            swallowed_.reset(code);
+        } else {
+            keys[code] = 0;
+        }
+    }
+}
+
 void DIApplication::ReleaseAll()
 {
     std::memcpy(prev_keys, keys, sizeof keys);
@@ -273,6 +287,7 @@ HRESULT DIApplication::Poll(std::uint32_t)
         std::memcpy(prev_keys, keys, sizeof keys);
         if (keyboard_record) {
             std::memcpy(keys, keyboard_record->keys, sizeof keys);
+            MaskSwallowedKeys();
         }
         prev_mouse = mouse;
         if (mouse_record) {

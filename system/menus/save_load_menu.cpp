@@ -150,9 +150,19 @@ void save_load_menu_t::build()
     const int newestPage = find_newest_slots();
     const int wanted = initial_page_ >= 0 && initial_page_ < 11 + kInterruptPages ? initial_page_ : newestPage;
     select_page(std::clamp(wanted, 0, page_count_ - 1));
+    if (initial_page_ < 0 && !writing_) PutCursorOnNewestSlot();
     status_ = caption_text();
     LayOutScreen();
     root_->Focus();
+}
+
+// A screen that opened on the newest save's page starts on that save rather than on the first
+// panel, the quick slot, which may well be empty.
+void save_load_menu_t::PutCursorOnNewestSlot()
+{
+    const int index = newest_slot_ - current_page_ * kSlotsPerPage;
+    if (newest_slot_ < 0 || index < 0 || index >= kSlotsPerPage) return;
+    root_->SetCursor({index / kPageRows, index % kPageRows}, false);
 }
 
 void save_load_menu_t::BuildBar()

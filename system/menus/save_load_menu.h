@@ -88,6 +88,7 @@ protected:
 
 private:
     void BuildBar();
+    void PutCursorOnNewestSlot();
     void BuildPageBar();
     void LayOutPageBar(float left, float top, float width);
     void LightPageTab();

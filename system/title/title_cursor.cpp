@@ -103,27 +103,14 @@ std::int32_t CCursor::TargetFromPoint(POINT pointer, int direction) const
     std::int32_t from = NodeAt(pointer);
     if (from < 0 && last_node_ >= 0 && static_cast<std::size_t>(last_node_) < nodes.size()) from = last_node_;
     if (from >= 0) return nodes[static_cast<std::size_t>(from)].neighbours[static_cast<std::size_t>(direction)];
-    std::int32_t best = -1;
-    std::int64_t bestDistance = std::numeric_limits<std::int64_t>::max();
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const std::int64_t dx = std::int64_t{nodes[i].centre_x} - pointer.x;
-        const std::int64_t dy = std::int64_t{nodes[i].centre_y} - pointer.y;
-        if (Ahead(direction, dx, dy) && Distance2(dx, dy) < bestDistance) {
-            bestDistance = Distance2(dx, dy);
-            best = static_cast<std::int32_t>(i);
-        }
-    }
-    if (best >= 0) return best;
-    double nearest = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const double dx = static_cast<double>(nodes[i].centre_x) - pointer.x;
-        const double dy = static_cast<double>(nodes[i].centre_y) - pointer.y;
-        if (dx * dx + dy * dy < nearest) {
-            nearest = dx * dx + dy * dy;
-            best = static_cast<std::int32_t>(i);
-        }
-    }
-    return best;
+    return FirstNode();
+}
+
+std::int32_t CCursor::FirstNode() const
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].jump_key == 0) return static_cast<std::int32_t>(i);
+    return nodes.empty() ? -1 : 0;
 }
 
 bool CCursor::OnKey(HWND window, POINT pointer, std::uint32_t virtualKey)

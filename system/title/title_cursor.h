@@ -30,7 +30,9 @@ public:
     // rectangle has a left result.
     bool Build(const std::vector<RECT>& rects, const std::vector<std::int32_t>& leftResults);
     // true when the key was used: a jump key or Return clicks, Escape right-clicks, a direction
-    // moves the pointer to the neighbouring node.
+    // moves the pointer to the neighbouring node. With the pointer on no node and none noted yet,
+    // a direction goes to the first node that is not a page jump: a player who has not touched
+    // the menu starts at its top, never on a far item such as Exit.
     bool OnKey(HWND window, POINT pointer, std::uint32_t virtualKey);
     // The pointer moved: the node it is on, if any, is where a direction key goes on from after
     // the pointer has left every node, as the player's place in the menu.
@@ -43,6 +45,7 @@ public:
 private:
     std::int32_t NodeAt(POINT pointer) const;
     std::int32_t TargetFromPoint(POINT pointer, int direction) const;
+    std::int32_t FirstNode() const;
 
     std::int32_t last_node_ = -1;
 };

@@ -289,6 +289,29 @@ TEST_F(SystemMenu, InJapaneseItsMenuAndTheQuitQuestionShowEveryRow)
     EXPECT_TRUE(CloseAndConfirmQuit(game, window).exited) << game.output();
 }
 
+// Alt+Enter only switches the screen mode, to full screen and back: its Enter does not also turn
+// the opening's page, which a plain Enter does afterwards.
+TEST_F(SystemMenu, AltEnterSwitchesTheScreenModeWithoutTurningThePage)
+{
+    system_menu_run_t& run = SharedRun();
+    const game_home_t& home = run.home;
+    const std::string& window = run.window;
+    ASSERT_FALSE(window.empty()) << run.game.output() << home.log_bytes();
+    MovePointer(window, 5, 700);
+    // The page is typed out by now: an Enter taken by the scene would turn it.
+    std::this_thread::sleep_for(3s);
+    const std::size_t pages = CountLogged(home, "[demo] opening: page");
+    for (int i = 0; i < 2; ++i) {
+        HoldKey(window, "alt", true);
+        PressKeysSlowly(window, {"Return"});
+        HoldKey(window, "alt", false);
+        // Nothing drawn or logged tells that a switch is done (see the test stage's suite).
+        std::this_thread::sleep_for(3s);
+    }
+    EXPECT_EQ(CountLogged(home, "[demo] opening: page"), pages) << LinesWith(home, {"[demo] opening"});
+    EXPECT_TRUE(SystemMenuTurnsAPage(home, window)) << "a plain Enter still turns the page";
+}
+
 // Last of the cases that share the game: it ends it.
 TEST_F(SystemMenu, ClosingTheWindowAsksOverTheDimmedSceneAndNoPlaysOn)
 {

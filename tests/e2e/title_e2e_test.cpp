@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,9 +24,11 @@ constexpr int kRowHeight = 64;
 // The middle of the gallery page's picture (256 x 144 from (512, 240)).
 constexpr int kGalleryPictureX = 640;
 constexpr int kGalleryPictureY = 312;
-// The middle of the gallery page's BACK button (128 x 64 from (352, 520)).
+// The middles of the gallery page's buttons: BACK, < and >, 128 x 64 each from (352, 520),
+// (544, 520) and (704, 520).
 constexpr int kGalleryBackX = 416;
-constexpr int kGalleryBackY = 552;
+constexpr int kGalleryNextX = 768;
+constexpr int kGalleryButtonsY = 552;
 
 std::string LogText(const game_home_t& home)
 {
@@ -352,36 +355,108 @@ TEST_F(TitleScreen, TheGalleryShowsLockedPicturesBeforeTheOpening)
     EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(run.home, "[demo] title: gallery page 1 (entry flags 0, 0)") > 0; }));
 }
 
-// Typing the keyword on the title opens every gallery entry: the gallery's first page then holds
-// the cave mouth's picture, which a click picks and the picture view shows.
+// The gallery with every entry open once the title shows: the keyword typed on the title, then
+// Gallery, the fourth item. False when the title or the page did not show.
+bool InTheWholeGallery(title_run_t& run)
+{
+    if (!run.shown() || !WaitForTitleMenu(run.window) || !PressKeysSlowly(run.window, {"z", "e", "p", "h", "w", "i", "c", "k"})) return false;
+    const std::size_t pages = CountLogged(run.home, "(entry flags 255, 255)");
+    return RepeatUntilLogged(run.home, "[demo] title: gallery",
+                             [&] { PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Return"}); }) &&
+           WaitUntil(20s, [&] { return CountLogged(run.home, "(entry flags 255, 255)") > pages; });
+}
+
+// Rests the pointer on a point of the page: the page reads the pointer once a frame, and nothing
+// the game draws or logs tells when a frame has seen it there.
+void RestPointerOn(const std::string& window, int x, int y)
+{
+    MovePointer(window, x, y);
+    std::this_thread::sleep_for(1s);
+}
+
+// True once the window shows a picture other than the gallery page for a second: most of its
+// pixels differ from the page, at once and a second later.
+bool AFullPictureShowsForASecond(const std::string& window, const rothmel::image::image_t& page)
+{
+    const std::size_t most = static_cast<std::size_t>(page.info.width) * page.info.height / 2;
+    const auto covered = [&](const rothmel::image::image_t& now) { return DifferingPixels(page, now) > most; };
+    if (!WaitForPicture(window, 20s, covered)) return false;
+    std::this_thread::sleep_for(1s);
+    return covered(WindowPicture(window));
+}
+
+// The first page holds the cave mouth's picture: a click picks it and the picture view shows it
+// over the whole screen, for its two seconds and once; then the gallery takes the pointer again,
+// and Return on the picture opens the view as the click does.
 TEST_F(TitleScreen, TheKeywordOpensTheGalleryAndItsPictureShows)
 {
     EndSharedRun();
     title_run_t run;
-    ASSERT_TRUE(run.shown()) << run.game.output();
-    ASSERT_TRUE(WaitForTitleMenu(run.window));
-    ASSERT_TRUE(PressKeysSlowly(run.window, {"z", "e", "p", "h", "w", "i", "c", "k"}));
-    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: gallery", [&] {
-        PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Return"});
-    }));
-    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(run.home, "(entry flags 255, 255)") > 0; }));
-    // The pointer moved onto the picture as soon as the page shows stays there when the title
-    // takes the input again, and one click picks the picture.
-    MovePointer(run.window, kGalleryPictureX, kGalleryPictureY);
-    // The page reads the pointer once a frame: it rests on the picture a moment before the click,
-    // and nothing the game draws or logs tells when a frame has seen it there.
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(InTheWholeGallery(run)) << run.game.output() << LogText(run.home);
+    RestPointerOn(run.window, kGalleryPictureX, kGalleryPictureY);
+    const rothmel::image::image_t page = WindowPicture(run.window);
     ClickPointer(run.window, 1);
     EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] title_cg: entrance") > 0; })) << LogText(run.home);
+    EXPECT_TRUE(AFullPictureShowsForASecond(run.window, page)) << "the picture view showed no picture";
     EXPECT_EQ(CountLogged(run.home, "gallery page 2"), 0u) << "the click reached the page arrows";
-    // The picture shows for its two seconds, once, and the gallery takes the pointer again: its
-    // BACK button goes back to the title's main page.
-    std::this_thread::sleep_for(8s);
+    EXPECT_TRUE(WaitUntil(20s, [&] { return CountLogged(run.home, "[demo] title: back from the picture view") > 0; }));
+    std::this_thread::sleep_for(4s);
     EXPECT_EQ(CountLogged(run.home, "[demo] title_cg: entrance"), 1u) << "the picture view came back again and again";
-    MovePointer(run.window, kGalleryBackX, kGalleryBackY);
-    std::this_thread::sleep_for(1s);
-    EXPECT_TRUE(RepeatUntilLogged(run.home, "[demo] title: back to the main page", [&] { ClickPointer(run.window, 1); }))
-        << LogText(run.home);
+    EXPECT_TRUE(RepeatUntilLogged(run.home, "[demo] title_cg: showing the picture", [&] { PressKeysSlowly(run.window, {"Return"}); }))
+        << "Return on the picture opened no view\n" << LogText(run.home);
+    EXPECT_TRUE(AFullPictureShowsForASecond(run.window, page)) << "Return's picture view showed no picture";
+    EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
+}
+
+// The second page's entry holds three scenes: its replay menu lists them, and the first, chosen
+// with Return, replays over the whole screen before the gallery comes back.
+TEST_F(TitleScreen, TheGallerysReplayMenuReplaysTheChosenScene)
+{
+    EndSharedRun();
+    title_run_t run;
+    ASSERT_TRUE(InTheWholeGallery(run)) << run.game.output() << LogText(run.home);
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "gallery page 2", [&] {
+        RestPointerOn(run.window, kGalleryNextX, kGalleryButtonsY);
+        ClickPointer(run.window, 1);
+    })) << LogText(run.home);
+    RestPointerOn(run.window, kGalleryPictureX, kGalleryPictureY);
+    const rothmel::image::image_t page = WindowPicture(run.window);
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: replaying cave", [&] {
+        ClickPointer(run.window, 1);
+        std::this_thread::sleep_for(2s);
+        PressKeysSlowly(run.window, {"Return"});
+    })) << LogText(run.home);
+    EXPECT_TRUE(AFullPictureShowsForASecond(run.window, page)) << "the replay showed nothing\n" << LogText(run.home);
+    // The page's caption band, above the picture whose state and balloon the pointer changes.
+    EXPECT_TRUE(WaitUntil(20s, [&] { return DifferingPixelsIn(page, WindowPicture(run.window), 0, 0, 1280, 150) < 100; }))
+        << "the gallery did not come back";
+    EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
+}
+
+// The gallery's BACK button, Escape and the right button each go back to the title's main page.
+TEST_F(TitleScreen, BackEscapeOrTheRightButtonLeaveTheGallery)
+{
+    EndSharedRun();
+    title_run_t run;
+    ASSERT_TRUE(InTheWholeGallery(run)) << run.game.output() << LogText(run.home);
+    const auto leaves = [&](const char* how, const std::function<void()>& input) {
+        SCOPED_TRACE(how);
+        EXPECT_TRUE(RepeatUntilLogged(run.home, "[demo] title: back to the main page", input)) << LogText(run.home);
+        // Gallery again, from the main page's first item.
+        EXPECT_TRUE(RepeatUntilLogged(run.home, "[demo] title: gallery", [&] {
+            PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Return"});
+        }));
+        std::this_thread::sleep_for(1s);
+    };
+    leaves("BACK", [&] {
+        RestPointerOn(run.window, kGalleryBackX, kGalleryButtonsY);
+        ClickPointer(run.window, 1);
+    });
+    leaves("Escape", [&] { PressKeysSlowly(run.window, {"Escape"}); });
+    leaves("right button", [&] {
+        RestPointerOn(run.window, 200, 600);
+        ClickPointer(run.window, 3);
+    });
     EXPECT_EQ(CountLogged(run.home, "SCRIPT"), 0u);
 }
 
@@ -415,18 +490,48 @@ TEST_F(TitleScreen, DownAfterThePointerLeftAnItemPicksTheNextItem)
     EXPECT_EQ(CountLogged(run.home, "[demo] title: exit"), 0u);
 }
 
-// Exit, the last item, ends the game without a question.
-TEST_F(TitleScreen, ExitEndsTheGame)
+// Exit, the last item, asks first: No keeps the title, Yes ends the game.
+TEST_F(TitleScreen, ExitAsksBeforeItEndsTheGame)
 {
     EndSharedRun();
     title_run_t run;
     ASSERT_TRUE(run.shown()) << run.game.output();
+    ASSERT_TRUE(WaitForTitleMenu(run.window));
+    const std::size_t cyanBefore = MenuCyanPixels(run.window);
     ASSERT_TRUE(RepeatUntilLogged(run.home, "[demo] title: exit", [&] {
         PressKeysSlowly(run.window, {"Up", "Up", "Up", "Up", "Up", "Up", "Down", "Down", "Down", "Down", "Down", "Return"});
     }));
-    const exit_t end = run.game.wait(60s);
+    EXPECT_TRUE(WaitForMoreMenuCyan(run.window, cyanBefore, 20s)) << "no question showed";
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(run.game.running()) << "Exit ended the game without asking";
+    PressKeysSlowly(run.window, {"n"});
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(run.game.running()) << "No ended the game";
+    const exit_t end = CloseAndConfirmQuit(run.game, run.window);
     EXPECT_TRUE(end.exited) << run.game.output();
     EXPECT_EQ(end.code, 0) << run.game.output();
+}
+
+// With the pointer off the menu from the start, the first Down lights the first item, New Game,
+// and never the nearest one beneath the pointer, Exit.
+TEST_F(TitleScreen, TheFirstDownWithThePointerOffTheMenuLightsTheFirstItem)
+{
+    EndSharedRun();
+    title_run_t run;
+    ASSERT_TRUE(run.shown()) << run.game.output();
+    MovePointer(run.window, 1240, 700);
+    ASSERT_TRUE(WaitForTitleMenu(run.window));
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(run.window, {"Down"});
+    const int x = kMenuLeft + 160, firstRow = kMenuTop + 32, lastRow = kMenuTop + 5 * kRowHeight + 32;
+    double first = 0, last = 0;
+    EXPECT_TRUE(WaitUntil(20s, [&] {
+        const window_pixels_t pixels = WindowPixels(run.window);
+        first = std::max(first, BlueExcess(pixels, x, firstRow + 20));
+        last = std::max(last, BlueExcess(pixels, x, lastRow + 20));
+        return first > last + 20;
+    })) << "the first row's blue " << first << ", the last row's " << last;
+    EXPECT_EQ(CountLogged(run.home, "[demo] title: exit"), 0u);
 }
 
 // Load, the second item, opens the load screen over the title: the page bar shows each of its

@@ -173,6 +173,30 @@ TEST_F(InputDevices, InputHeldBackReadsReleasedAndComesBackAsPolled)
     EXPECT_FALSE(diApplication->KeyPressed(vk::DOWN));
 }
 
+// An Enter pressed under Alt is the window's screen-mode switch: the game reads it released,
+// neither pressed nor repeating, until it is let go; pressed again without Alt it is the game's
+// Enter. Other keys under Alt are read as usual.
+TEST_F(InputDevices, AnEnterPressedUnderAltReadsReleasedUntilLetGo)
+{
+    Start();
+    Key(SDL_SCANCODE_LALT, true);
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_DOWN, true);
+    Poll(0.01);
+    EXPECT_FALSE(diApplication->KeyPressed(vk::RETURN));
+    EXPECT_EQ(diApplication->keys[vk::RETURN], 0);
+    EXPECT_TRUE(diApplication->KeyPressed(vk::DOWN));
+    Key(SDL_SCANCODE_LALT, false);
+    Poll(1.0);
+    EXPECT_EQ(diApplication->keys[vk::RETURN], 0) << "Alt let go first, Enter still held";
+    EXPECT_EQ(diApplication->key_timers[vk::RETURN], 0.0) << "it does not repeat";
+    Key(SDL_SCANCODE_RETURN, false);
+    Poll(0.01);
+    Key(SDL_SCANCODE_RETURN, true);
+    Poll(0.01);
+    EXPECT_TRUE(diApplication->KeyPressed(vk::RETURN)) << "pressed again without Alt";
+}
+
 TEST_F(InputDevices, AnInactiveWindowReadsEverythingReleased)
 {
     Start();

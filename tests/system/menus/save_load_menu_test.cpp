@@ -195,6 +195,20 @@ TEST_F(SaveLoadMenuTest, ThePageBarNamesEveryPageLightsTheShownOneAndTurnsToADec
     EXPECT_EQ(lit(0), 0xFFFFFFFFu);
 }
 
+// The load screen opens on the newest save's page with its cursor on that save, not on the
+// quick slot; without a save it starts on the first panel.
+TEST_F(SaveLoadMenuTest, TheLoadScreenStartsOnTheNewestSave)
+{
+    EXPECT_EQ(OpenMenu(false).root().GetCursor().row, 0);
+    CloseAllToplevelMenus();
+    WriteSave(2, 10, u"Older");
+    WriteSave(17, 11, u"Newest");
+    save_load_menu_t& menu = OpenMenu(false);
+    EXPECT_EQ(menu.current_page(), 1);
+    const menu2::GridT cursor = menu.root().GetCursor();
+    EXPECT_EQ(CommandOf(menu.root().GetItem(cursor)), 17);
+}
+
 TEST_F(SaveLoadMenuTest, TheSaveScreenHasNoAutoOrInterruptPages)
 {
     save_load_menu_t& saving = OpenMenu(true);

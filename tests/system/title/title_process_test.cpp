@@ -181,6 +181,44 @@ TEST_F(TitleProcessTest, HandingTheInputBackReportsAMoveWhereThePointerStands)
     EXPECT_EQ(move.lParam, MAKELPARAM(50, 50));
 }
 
+// A direction key with the pointer off the items goes on from the item the pointer last rested
+// on; when it rested on none, from the first item, however near the pointer lies to another one.
+TEST_F(TitleProcessTest, ADirectionKeyOffTheItemsGoesOnFromTheLastItemOrTheFirst)
+{
+    struct case_t {
+        const char* name;
+        int rested_x;  // -1: the pointer never rested on an item
+        UINT key;
+        int expected_x;
+    };
+    const case_t cases[] = {
+        {"never rested, Down", -1, 0x28, 50},
+        {"never rested, Left", -1, 0x25, 50},
+        {"rested on the second, Right", 150, 0x27, 250},
+        {"rested on the third, Left", 250, 0x25, 150},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        Eval("InitTitle()");
+        AddItems(3);
+        CTitleProcess* title = Exec();
+        ASSERT_NE(title, nullptr);
+        if (c.rested_x >= 0) {
+            PointAt(c.rested_x, 50);
+            Send(title, WM_MOUSEMOVE);
+        }
+        // Below the last item, nearest to it.
+        PointAt(290, 500);
+        Send(title, WM_MOUSEMOVE);
+        title->OnMessage(mainWindow, WM_KEYDOWN, c.key, 0);
+        POINT pointer{};
+        rothmel::win::GetCursorPos(pointer);
+        rothmel::win::ScreenToClient(mainWindow, pointer);
+        EXPECT_EQ(pointer.x, c.expected_x);
+        EXPECT_EQ(pointer.y, 99);
+    }
+}
+
 TEST_F(TitleProcessTest, ExitingReleasesTheTitleAndItsItems)
 {
     AddItems(1);
