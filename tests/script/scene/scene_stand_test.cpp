@@ -303,6 +303,24 @@ TEST_F(SceneStandTest, AnEmptyFileInSlotOneRemovesEveryStandOfItsKindUnderAFade)
     EXPECT_TRUE(SceneList().empty()) << "without effects nothing fades";
 }
 
+// A call whose arguments fail their check raises the error before anything is done: no stand is
+// shown, none is removed, and the time of the call does not reach the clock.
+TEST_F(SceneStandTest, AFailedArgumentCheckLeavesTheSceneAsItWas)
+{
+    WritePicture("bmp/stand/mia.png", 20, 40);
+    clockHoldFrames = 0;
+    for (const char* call : {"_stand('mia', 2, 0, 0, {})", "_r2d_stand('guide', 4, 0.5, 0, 'k', 1)", "_stand('mia', 2, 0, 'x')"}) {
+        SCOPED_TRACE(call);
+        EXPECT_NE(Eval(call).find("error in function"), std::string::npos);
+        EXPECT_TRUE(SceneList().empty());
+        EXPECT_EQ(clockHoldFrames, 0);
+    }
+    Eval("_stand('mia', 2, 0, 0, 's_mia')");
+    ASSERT_EQ(Names(), std::vector<std::u16string>{u"s_mia"});
+    EXPECT_NE(Eval("_stand('', 1, 0.5, 0, {})").find("error in function '_stand'"), std::string::npos);
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"s_mia"}) << "no removal and no fading capture";
+}
+
 // A stand whose picture exists under no name (nor with "r" or "l") shows nothing and says so.
 TEST_F(SceneStandTest, AMissingPictureShowsNothingAndIsLogged)
 {
