@@ -4,6 +4,7 @@
 
 #include "script/host/script_arguments.h"
 #include "script/host/script_engine.h"
+#include "script/scene/scene_capture.h"
 
 namespace senvaro {
 namespace {
@@ -151,6 +152,8 @@ void EffectTestCapture()
         return;
     g_current->Update(0.0);
     g_current->Draw();
+    // The frame just drawn becomes a scene layer under the process's own name.
+    CaptureLayer(std::u16string_view(u"EffTest"), std::nullopt, 1.0, 0);
 }
 
 bool EffectTestAddObject(const char16_t* name, const D3DXVECTOR3& at, const D3DXVECTOR3& size, const D3DXVECTOR3& turn)

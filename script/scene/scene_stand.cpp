@@ -5,6 +5,7 @@
 
 #include <tolua++.h>
 
+#include "app/frame_step.h"
 #include "base/debug_log.h"
 #include "base/file_names.h"
 #include "base/localized_path.h"
@@ -23,6 +24,11 @@ namespace {
 constexpr int kAdvEffectEnable = 9;
 constexpr double kWindowFadeTime = 0.2;
 constexpr double kStandFadeLimit = 0.3;
+constexpr float kStandDefaultFade = 0.3f;
+// A Rig2D stand fading in over more than a frame at 30 fps keeps the clock still while its
+// model loads, so the fade is not eaten by the load's long frame.
+constexpr double kRig2DLoadFrame = 1.0 / 30.0;
+constexpr std::int32_t kRig2DClockHold = 2;
 // The logical screen a Rig2D character is placed on; the Rig2D layer fits it into the visual area.
 constexpr float kLogicalWidth = 1280.0f;
 constexpr float kLogicalHeight = 720.0f;
@@ -248,7 +254,14 @@ bool PrepareStand(const StandKind& kind, std::u16string_view key, std::int32_t s
     return !key.empty();
 }
 
-double StandTime(double time) { return GetSystemFlag(kAdvEffectEnable) == 0 ? 0.0 : time; }
+// The fade of a stand call: none with the effect switch off, while a load is restored or while
+// messages are skipped; a negative time asks for the default.
+double StandFadeTime(double seconds)
+{
+    if (GetSystemFlag(kAdvEffectEnable) == 0 || SceneState.replaying || SceneState.skipping)
+        return 0.0;
+    return seconds >= 0.0 ? static_cast<float>(seconds) : kStandDefaultFade;
+}
 
 }  // namespace
 
@@ -257,7 +270,7 @@ CLayer* PlaceStand(std::u16string_view name, std::int32_t slot, double time, std
 {
     if (!ValidSlot(slot, "_stand"))
         return nullptr;
-    time = StandTime(time);
+    time = StandFadeTime(time);
     const std::u16string standKey(key.empty() ? name : key);
     const StandKind kind{false};
     SceneEntry* existing = nullptr;
@@ -287,7 +300,9 @@ rothmel::scene_model_t* PlaceRig2DStand(std::u16string_view name, std::int32_t s
 {
     if (!ValidSlot(slot, "_r2d_stand"))
         return nullptr;
-    time = StandTime(time);
+    time = StandFadeTime(time);
+    if (time > kRig2DLoadFrame)
+        clockHoldFrames = std::max(clockHoldFrames, kRig2DClockHold);
     const std::u16string standKey(key.empty() ? name : key);
     const StandKind kind{true};
     SceneEntry* existing = nullptr;
@@ -297,7 +312,7 @@ rothmel::scene_model_t* PlaceRig2DStand(std::u16string_view name, std::int32_t s
         return existing != nullptr ? existing->model : nullptr;
     const std::u16string named(name);
     const std::u16string file = StandFile(named + u"\\" + named, 16, OnRightHalf(target.position.x, true));
-    rothmel::scene_model_t* model = CreateModelEntry(standKey, 3, file, target.order);
+    rothmel::scene_model_t* model = CreateModelEntry(standKey, kEntryRig2DStand, file, target.order);
     if (model == nullptr)
         return nullptr;
     model->position = target.position;
@@ -307,6 +322,14 @@ rothmel::scene_model_t* PlaceRig2DStand(std::u16string_view name, std::int32_t s
     if (!fadeIn.empty())
         SetModelAnimePage(model, fadeIn, 0);
     return model;
+}
+
+void RemoveAllStands(std::int32_t entryKind, double seconds)
+{
+    const double time = StandFadeTime(seconds);
+    if (time > 0.0)
+        CrossFadeScreen(time);
+    SceneList().remove_if([entryKind](const SceneEntry& entry) { return entry.kind == entryKind; });
 }
 
 // --- Faces ------------------------------------------------------------------------------------
@@ -542,24 +565,26 @@ bool StandArguments(lua_State* L, tolua_Error& error)
            tolua_isnumber(L, 4, 0, &error) && tolua_isstring(L, 5, 1, &error) && tolua_isnoobj(L, 6, &error);
 }
 
+// An empty file in slot 1 removes every stand of the kind; anything else places one.
+template <class Place>
+void ShowOrRemoveStands(lua_State* L, std::int32_t entryKind, Place place)
+{
+    const std::u16string name = LuaWide(L, 1);
+    const std::int32_t slot = ToIntArgument(tolua_tonumber(L, 2, 0));
+    const double seconds = tolua_tonumber(L, 3, 0);
+    if (name.empty() && slot == 1) {
+        RemoveAllStands(entryKind, seconds);
+        return;
+    }
+    place(name, slot, seconds, ToIntArgument(tolua_tonumber(L, 4, 0)), LuaWide(L, 5));
+}
+
 int BindStand(lua_State* L)
 {
     tolua_Error error;
     if (!StandArguments(L, error))
         return ArgumentError(L, "_stand", error);
-    const std::u16string name = LuaWide(L, 1);
-    const std::int32_t slot = ToIntArgument(tolua_tonumber(L, 2, 0));
-    if (name.empty() && slot == 1) {
-        std::vector<std::u16string> stands;
-        for (const SceneEntry& entry : SceneList()) {
-            if (entry.kind == kEntryStand)
-                stands.push_back(entry.name);
-        }
-        for (const std::u16string& stand : stands)
-            ClearSceneEntries(stand);
-        return 0;
-    }
-    PlaceStand(name, slot, tolua_tonumber(L, 3, 0), SaturateToInt32(tolua_tonumber(L, 4, 0)), LuaWide(L, 5));
+    ShowOrRemoveStands(L, kEntryStand, PlaceStand);
     return 0;
 }
 
@@ -568,8 +593,7 @@ int BindRig2DStand(lua_State* L)
     tolua_Error error;
     if (!StandArguments(L, error))
         return ArgumentError(L, "_r2d_stand", error);
-    PlaceRig2DStand(LuaWide(L, 1), ToIntArgument(tolua_tonumber(L, 2, 0)), tolua_tonumber(L, 3, 0),
-                    SaturateToInt32(tolua_tonumber(L, 4, 0)), LuaWide(L, 5));
+    ShowOrRemoveStands(L, kEntryRig2DStand, PlaceRig2DStand);
     return 0;
 }
 

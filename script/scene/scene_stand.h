@@ -44,6 +44,9 @@ CLayer* PlaceStand(std::u16string_view name, std::int32_t slot, double time, std
                    std::u16string_view key);
 rothmel::scene_model_t* PlaceRig2DStand(std::u16string_view name, std::int32_t slot, double time,
                                         std::int32_t easing, std::u16string_view key);
+// Takes every entry of that kind (kEntryStand or kEntryRig2DStand) out of the scene, the screen
+// as it was fading out over the call's fade time.
+void RemoveAllStands(std::int32_t entryKind, double seconds);
 
 // _face: the face picture "face\<name>" beside the current window's text; an empty name or
 // one beginning with "*" shows none.

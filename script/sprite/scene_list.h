@@ -79,6 +79,7 @@ public:
 inline constexpr std::int32_t kEntryPlain = 0;
 inline constexpr std::int32_t kEntryStand = 1;
 inline constexpr std::int32_t kEntrySprite = 2;
+inline constexpr std::int32_t kEntryRig2DStand = 3;
 inline constexpr std::int32_t kSpriteEntryOrder = 110;
 
 struct SceneEntry {

@@ -288,7 +288,8 @@ const slot_panel_t* save_load_menu_t::panel(int slot)
         const bool exists = get_slot_record(slot, record);
         const bool destination = state_ == kChooseCopyDestination || state_ == kChooseMoveDestination;
         const bool enabled = destination ? slot < saves::first_auto_slot : is_slot_enabled(slot, record);
-        found = panels_.emplace(slot, BuildSlotPanel(slot, KindOf(slot), record, exists, enabled, !port_)).first;
+        found = panels_.emplace(slot, BuildSlotPanel(slot, KindOf(slot), record, exists, enabled, !port_,
+                                                          static_cast<std::uint32_t>(language_code_))).first;
     }
     return &found->second;
 }

@@ -6,9 +6,9 @@
 #include "base/file_names.h"
 #include "base/language_tag.h"
 #include "base/message_table.h"
+#include "graphics/device/d3d_application.h"
 #include "graphics/device/texture.h"
 #include "platform/byte_order.h"
-#include "platform/codepage.h"
 #include "system/menus/menu_texts.h"
 #include "system/saves/caption_text.h"
 #include "system/saves/save_game.h"
@@ -60,6 +60,23 @@ std::vector<std::uint8_t> WithoutTag(std::vector<std::uint8_t> picture, std::siz
     return picture;
 }
 
+bool IsSixteenBitFormat(D3DFORMAT format)
+{
+    return format == D3DFMT_R5G6B5 || format == D3DFMT_X1R5G5B5 || format == D3DFMT_A1R5G5B5;
+}
+
+// Thumbnails need no alpha: a 16-bit screen takes them in 16 bits, any other in 24, and the
+// picture's own format is the last resort.
+std::vector<D3DFORMAT> ThumbnailFormats()
+{
+    std::vector<D3DFORMAT> formats;
+    if (d3dApplication != nullptr && IsSixteenBitFormat(d3dApplication->presentParams.BackBufferFormat))
+        formats.push_back(D3DFMT_X1R5G5B5);
+    formats.push_back(D3DFMT_R8G8B8);
+    formats.push_back(D3DFMT_UNKNOWN);
+    return formats;
+}
+
 void DrawLine(const menu2::CMenu2Item::SDrawParam& cell, D3DFont* font, float left, float top, float height,
               const std::u16string& text, D3DCOLOR colour)
 {
@@ -85,20 +102,26 @@ std::shared_ptr<D3DTexture> LoadMenuPicture(const char16_t* name)
     return std::shared_ptr<D3DTexture>(texture, smart_ptr::releaser_t{});
 }
 
-std::shared_ptr<D3DTexture> LoadSlotThumbnail(int slot)
+slot_thumbnail_t LoadSlotThumbnail(int slot, std::uint32_t codePage)
 {
-    const std::optional<std::vector<std::uint8_t>> picture = saves::Slots().ReadSnapshot(slot);
-    if (!picture || picture->size() < saves::snapshot_minimum_size) return nullptr;
-    const std::optional<saves::snapshot_tag_found_t> found = saves::FindSnapshotTag(*picture);
-    if (!found || !saves::ReadPanelSnapshotTag(*picture, static_cast<std::uint32_t>(slot), platform::GetThreadCodePage()))
-        return nullptr;
-    const std::vector<std::uint8_t> bitmap = WithoutTag(*picture, found->offset);
-    D3DTexture* texture = nullptr;
-    if (FAILED(D3D_CreateTextureFromMemory(bitmap.data(), static_cast<std::uint32_t>(bitmap.size()), &texture,
-                                           D3DFMT_UNKNOWN)) ||
-        texture == nullptr)
-        return nullptr;
-    return std::shared_ptr<D3DTexture>(texture, smart_ptr::releaser_t{});
+    slot_thumbnail_t thumbnail;
+    const std::optional<saves::slot_snapshot_t> snapshot = saves::Slots().ReadSnapshot(slot, codePage);
+    if (!snapshot || snapshot->picture.size() < saves::snapshot_minimum_size) return thumbnail;
+    const std::optional<saves::snapshot_tag_found_t> found = saves::FindSnapshotTag(snapshot->picture);
+    if (!found) return thumbnail;
+    thumbnail.caption = snapshot->tag.caption;
+    thumbnail.flag = (snapshot->tag.flags & 1u) != 0;
+    const std::vector<std::uint8_t> bitmap = WithoutTag(snapshot->picture, found->offset);
+    for (const D3DFORMAT format : ThumbnailFormats()) {
+        D3DTexture* texture = nullptr;
+        if (SUCCEEDED(D3D_CreateTextureFromMemory(bitmap.data(), static_cast<std::uint32_t>(bitmap.size()), &texture,
+                                                  format)) &&
+            texture != nullptr) {
+            thumbnail.texture = std::shared_ptr<D3DTexture>(texture, smart_ptr::releaser_t{});
+            break;
+        }
+    }
+    return thumbnail;
 }
 
 std::u16string CaptionOf(const save_header_t& header)
@@ -110,7 +133,7 @@ std::u16string CaptionOf(const save_header_t& header)
 }
 
 slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled,
-                            bool ownSave)
+                            bool ownSave, std::uint32_t codePage)
 {
     slot_panel_t panel;
     panel.slot = slot;
@@ -124,7 +147,12 @@ slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_recor
     if (exists) {
         panel.caption = saves::CaptionDisplayText(CaptionOf(record.header));
         panel.date_text = saves::SlotTimeText(record.time, CurrentLanguageTag());
-        if (ownSave) panel.thumbnail = LoadSlotThumbnail(slot);
+        if (ownSave) {
+            slot_thumbnail_t thumbnail = LoadSlotThumbnail(slot, codePage);
+            panel.thumbnail = std::move(thumbnail.texture);
+            panel.snapshot_caption = std::move(thumbnail.caption);
+            panel.snapshot_flag = thumbnail.flag;
+        }
     } else {
         panel.caption = SaveLoadText(record.unreadable ? saves::unreadable_slot_message : kEmptySlotText);
     }

@@ -25,17 +25,26 @@ struct slot_panel_t {
     std::u16string label;
     std::u16string date_text;
     std::shared_ptr<D3DTexture> thumbnail;
+    // What the scene's capture wrote into the thumbnail's tag.
+    std::u16string snapshot_caption;
+    bool snapshot_flag = false;
     int dim = 0;
 };
 
-// The panel's texts and, with ownSave, the thumbnail of the own save folder's slot; slots above
-// 110 stay empty frames.
+// The panel's texts and, with ownSave, the thumbnail of the own save folder's slot (an older
+// tag's caption read in the menu's code page); slots above 110 stay empty frames.
 slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled,
-                            bool ownSave = true);
+                            bool ownSave, std::uint32_t codePage);
 // The caption a save's header holds, up to its first NUL.
 std::u16string CaptionOf(const save_header_t& header);
-// The slot's checked snapshot as a texture; null when there is none or it does not check.
-std::shared_ptr<D3DTexture> LoadSlotThumbnail(int slot);
+// The slot's checked snapshot: its tag's caption and flag, and the picture as a texture (null
+// when there is no picture, it does not check or no texture can be made of it).
+struct slot_thumbnail_t {
+    std::shared_ptr<D3DTexture> texture;
+    std::u16string caption;
+    bool flag = false;
+};
+slot_thumbnail_t LoadSlotThumbnail(int slot, std::uint32_t codePage);
 // A picture by name ("bmp\NAME"); null when missing.
 std::shared_ptr<D3DTexture> LoadMenuPicture(const char16_t* name);
 

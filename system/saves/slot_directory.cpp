@@ -395,14 +395,17 @@ bool slot_directory_t::WriteSnapshot(int slot, const std::vector<std::uint8_t>& 
 
 bool slot_directory_t::DeleteSnapshot(int slot) { return storage_.DeleteFile(SlotPictureName(slot)); }
 
-std::optional<std::vector<std::uint8_t>> slot_directory_t::ReadSnapshot(int slot)
+std::optional<slot_snapshot_t> slot_directory_t::ReadSnapshot(int slot, std::uint32_t code_page)
 {
     const std::u16string path = SlotPictureName(slot);
-    std::vector<std::uint8_t> picture;
-    if (!storage_.FileTime(path) || !storage_.ReadFile(path, picture))
+    slot_snapshot_t snapshot;
+    if (!storage_.FileTime(path) || !storage_.ReadFile(path, snapshot.picture))
         return std::nullopt;
-    if (CheckSnapshotTag(picture, static_cast<std::uint32_t>(slot)) && DecodeSnapshotPixels(picture))
-        return picture;
+    const auto tag = ReadPanelSnapshotTag(snapshot.picture, static_cast<std::uint32_t>(slot), code_page);
+    if (tag && DecodeSnapshotPixels(snapshot.picture)) {
+        snapshot.tag = *tag;
+        return snapshot;
+    }
     if (damaged_pictures_logged_.insert(path).second)
         DebugPrintf("saveload: %s: a damaged picture; the slot shows none", platform::ToHostPath(path).c_str());
     return std::nullopt;

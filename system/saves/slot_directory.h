@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "system/saves/slot_storage.h"
+#include "system/saves/snapshot_picture.h"
 #include "zentlib/store/save_file.h"
 
 namespace rothmel::saves {
@@ -27,6 +28,11 @@ inline constexpr int global_data_number = 980;
 
 constexpr bool IsNormalSlot(int slot) { return slot >= 0 && slot < first_auto_slot; }
 constexpr bool IsAutoSlot(int slot) { return slot >= first_auto_slot && slot < auto_slot_end; }
+
+struct slot_snapshot_t {
+    std::vector<std::uint8_t> picture;
+    snapshot_tag_t tag;
+};
 
 struct slot_record_t {
     save_header_t header{};
@@ -107,8 +113,9 @@ public:
     bool WriteSnapshot(int slot, const std::vector<std::uint8_t>& bitmap, std::u16string_view caption,
                        std::uint32_t flags);
     bool DeleteSnapshot(int slot);
-    // The picture of a slot when its tag names that slot; logged once when damaged.
-    std::optional<std::vector<std::uint8_t>> ReadSnapshot(int slot);
+    // The picture of a slot and its tag when the tag names that slot (an older tag's narrow
+    // caption read in the code page); logged once when damaged.
+    std::optional<slot_snapshot_t> ReadSnapshot(int slot, std::uint32_t code_page);
 
     // Puts back a parked copy (a loaded interrupt save) whose slot has no save of its own.
     void RepairParkedSaves();

@@ -26,6 +26,7 @@
 #include "presentation/field/field_stage.h"
 #include "script/host/script_variables.h"
 #include "script/script_api.h"
+#include "script/sprite/scene_list.h"
 
 namespace senvaro {
 namespace {
@@ -76,6 +77,7 @@ protected:
     void TearDown() override
     {
         EffectTestRelease();
+        SceneList().clear();
         rothmel::platform::SetProgramFolder(u"");
     }
 
@@ -293,6 +295,30 @@ TEST_F(EffTestScene, InputHeldWhenAnotherProcessCameOnTopWaitsForRelease)
     step({});
     step({vk::RIGHT});
     EXPECT_GT(EffTestTravelled(start, where()), 0.0f);
+}
+
+TEST_F(EffTestScene, ACaptureLeavesTheDrawnFrameInALayerNamedAfterTheProcess)
+{
+    open_cave();
+    device_.log().Clear();
+    EffectTestCapture();
+    EXPECT_GT(device_.log().draws.size(), 0u) << "the frame is drawn before it is taken";
+    CLayer* layer = FindLayer(u"EffTest");
+    ASSERT_NE(layer, nullptr);
+    D3DSURFACE_DESC desc{};
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(D3D_Device()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    back->GetDesc(&desc);
+    back->Release();
+    EXPECT_EQ(layer->width, desc.Width) << "taken at full scale";
+    EXPECT_EQ(layer->height, desc.Height);
+    EffectTestCapture();
+    EXPECT_EQ(std::count_if(SceneList().begin(), SceneList().end(), [](const SceneEntry& e) { return e.name == u"EffTest"; }), 1)
+        << "a second capture replaces the first";
+    EffectTestRelease();
+    SceneList().clear();
+    EffectTestCapture();
+    EXPECT_EQ(FindLayer(u"EffTest"), nullptr) << "nothing without a test";
 }
 
 // The scripts' side: the six functions open, show, switch, add to, capture and close the scene.

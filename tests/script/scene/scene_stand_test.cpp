@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <cmath>
+#include <limits>
+
+#include "app/frame_step.h"
 #include "app/settings_values.h"
 #include "app/startup.h"
 #include "framework/recording_device.h"
@@ -54,6 +58,9 @@ protected:
         ResetSceneTextState(GetSceneTextState());
         rothmel::Rig2DLink() = rothmel::rig2d_link_t{};
         mainSettings = MainSettings{};
+        SceneState.replaying = false;
+        SceneState.skipping = false;
+        clockHoldFrames = 0;
         ScriptTest::TearDown();
     }
     void WritePicture(const std::string& rel, std::uint32_t w, std::uint32_t h)
@@ -195,6 +202,123 @@ TEST_F(SceneStandTest, PicturesPerSideAndTheEmptyStandCallClearsStandsOnly)
 
     Eval("_layer('', 'BG', 255, 0, 0, 0, 0, -1, -1) _stand('', 1, 0, 0)");
     EXPECT_EQ(Names(), std::vector<std::u16string>{u"BG"});
+}
+
+struct FadeCase {
+    const char* seconds;
+    bool effects, replaying, skipping;
+    double fade;  // 0: no fade-in page
+};
+
+TEST_F(SceneStandTest, TheFadeFollowsTheEffectSwitchRestoreAndSkipAndDefaultsWhenNegative)
+{
+    WritePicture("bmp/stand/mia.png", 20, 40);
+    const FadeCase cases[] = {
+        {"0.5", true, false, false, 0.5},       {"0.1", true, false, false, static_cast<float>(0.1)},
+        {"-1", true, false, false, 0.3f},       {"0/0", true, false, false, 0.3f},
+        {"0.5", false, false, false, 0.0},      {"0.5", true, true, false, 0.0},
+        {"-1", true, false, true, 0.0},         {"0", true, false, false, 0.0},
+    };
+    for (const FadeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " effects " << c.effects << " restoring " << c.replaying
+                                        << " skipping " << c.skipping);
+        SceneList().clear();
+        mainSettings.AdvEffectEnable = c.effects ? 1 : 0;
+        SceneState.replaying = c.replaying;
+        SceneState.skipping = c.skipping;
+        Eval(std::string("_stand('mia', 4, ") + c.seconds + ", 0, 's_mia')");
+        CLayer* layer = FindLayer(u"s_mia");
+        ASSERT_NE(layer, nullptr);
+        if (c.fade == 0.0) {
+            EXPECT_TRUE(layer->pages.empty());
+            continue;
+        }
+        ASSERT_EQ(layer->pages.size(), 2u);
+        EXPECT_DOUBLE_EQ(layer->pages[1].duration, c.fade);
+    }
+}
+
+// The easing is an int argument: NaN and values out of range give the smallest integer.
+TEST_F(SceneStandTest, TheFlagArgumentIsReadAsAnInt)
+{
+    WritePicture("bmp/stand/mia.png", 20, 40);
+    for (const char* flag : {"0/0", "1e12", "-1e12"}) {
+        SCOPED_TRACE(flag);
+        SceneList().clear();
+        Eval(std::string("_stand('mia', 4, 0.5, ") + flag + ", 's_mia')");
+        CLayer* layer = FindLayer(u"s_mia");
+        ASSERT_NE(layer, nullptr);
+        ASSERT_EQ(layer->pages.size(), 2u);
+        EXPECT_EQ(layer->pages[1].easing, std::numeric_limits<std::int32_t>::min());
+    }
+    SceneList().clear();
+    Eval("_r2d_stand('guide', 4, 0.5, 0/0, 's_guide')");
+    ASSERT_EQ(SceneList().size(), 1u);
+    ASSERT_EQ(SceneList().front().model->page.size(), 2u);
+    EXPECT_EQ(SceneList().front().model->page[1].easing, std::numeric_limits<std::int32_t>::min());
+}
+
+TEST_F(SceneStandTest, ARig2DStandFadingLongerThanAFrameHoldsTheClockForTwoFrames)
+{
+    struct HoldCase {
+        const char* seconds;
+        std::int32_t before, after;
+    };
+    const HoldCase cases[] = {{"0.5", 0, 2}, {"0.02", 0, 0}, {"-1", 0, 2}, {"0.5", 5, 5}, {"0.5", 1, 2}};
+    for (const HoldCase& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        SceneList().clear();
+        clockHoldFrames = c.before;
+        Eval(std::string("_r2d_stand('guide', 4, ") + c.seconds + ", 0, 's_guide')");
+        EXPECT_EQ(clockHoldFrames, c.after);
+    }
+    WritePicture("bmp/stand/mia.png", 20, 40);
+    clockHoldFrames = 0;
+    Eval("_stand('mia', 2, 0.5, 0, 's_mia')");
+    EXPECT_EQ(clockHoldFrames, 0) << "picture stands do not hold the clock";
+}
+
+// An empty file in slot 1 takes every stand of the call's kind away, wherever it stands, under a
+// fade of the screen as it was; the other kind stays.
+TEST_F(SceneStandTest, AnEmptyFileInSlotOneRemovesEveryStandOfItsKindUnderAFade)
+{
+    WritePicture("bmp/stand/mia.png", 20, 40);
+    WritePicture("bmp/stand/rin.png", 20, 40);
+    Eval("_stand('mia', 2, 0, 0, 's_mia') _stand('rin', 5, 0, 0, 's_rin')"
+         "_r2d_stand('guide', 4, 0, 0, 's_guide') _r2d_stand('sage', 6, 0, 0, 's_sage')");
+    ASSERT_EQ(SceneList().size(), 4u);
+    Eval("_r2d_stand('', 1, 0.4, 0)");
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"s_rin", u"s_mia", u"FADE"}));
+    EXPECT_NE(FindLayer(u"FADE"), nullptr);
+    EXPECT_FALSE(FindLayer(u"FADE")->pages.empty()) << "the capture fades out";
+
+    SceneList().clear();
+    Eval("_stand('mia', 2, 0, 0, 's_mia') _r2d_stand('guide', 4, 0, 0, 's_guide')");
+    Eval("_stand('', 1, 0.4, 0)");
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"s_guide", u"FADE"}));
+
+    SceneList().clear();
+    mainSettings.AdvEffectEnable = 0;
+    Eval("_stand('mia', 2, 0, 0, 's_mia') _stand('', 1, 0.4, 0)");
+    EXPECT_TRUE(SceneList().empty()) << "without effects nothing fades";
+}
+
+// A call whose arguments fail their check raises the error before anything is done: no stand is
+// shown, none is removed, and the time of the call does not reach the clock.
+TEST_F(SceneStandTest, AFailedArgumentCheckLeavesTheSceneAsItWas)
+{
+    WritePicture("bmp/stand/mia.png", 20, 40);
+    clockHoldFrames = 0;
+    for (const char* call : {"_stand('mia', 2, 0, 0, {})", "_r2d_stand('guide', 4, 0.5, 0, 'k', 1)", "_stand('mia', 2, 0, 'x')"}) {
+        SCOPED_TRACE(call);
+        EXPECT_NE(Eval(call).find("error in function"), std::string::npos);
+        EXPECT_TRUE(SceneList().empty());
+        EXPECT_EQ(clockHoldFrames, 0);
+    }
+    Eval("_stand('mia', 2, 0, 0, 's_mia')");
+    ASSERT_EQ(Names(), std::vector<std::u16string>{u"s_mia"});
+    EXPECT_NE(Eval("_stand('', 1, 0.5, 0, {})").find("error in function '_stand'"), std::string::npos);
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"s_mia"}) << "no removal and no fading capture";
 }
 
 // A stand whose picture exists under no name (nor with "r" or "l") shows nothing and says so.

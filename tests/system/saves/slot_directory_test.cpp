@@ -142,10 +142,10 @@ TEST_F(SlotDirectoryTest, ADamagedOrForeignPictureIsNoPictureLoggedOnce)
     std::ofstream(folder_ / "save004.bmp") << "BM and nothing a picture needs";
     std::filesystem::copy_file(folder_ / "save003.bmp", folder_ / "save005.bmp");
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(directory_->ReadSnapshot(2));
+    EXPECT_TRUE(directory_->ReadSnapshot(2, 1252));
     for (int read = 0; read < 2; ++read) {
-        EXPECT_FALSE(directory_->ReadSnapshot(3)) << "damaged";
-        EXPECT_FALSE(directory_->ReadSnapshot(4)) << "slot 2's picture";
+        EXPECT_FALSE(directory_->ReadSnapshot(3, 1252)) << "damaged";
+        EXPECT_FALSE(directory_->ReadSnapshot(4, 1252)) << "slot 2's picture";
     }
     const std::string log = testing::internal::GetCapturedStderr();
     for (const char* file : {"save004.bmp", "save005.bmp"}) {
