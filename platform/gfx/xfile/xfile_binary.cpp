@@ -25,6 +25,9 @@ public:
             if (!Take(2, "a token", id) || !Token(static_cast<binary_token>(id))) {
                 return false;
             }
+            if (tokens_.size() > kMaxTokens) {
+                return Fail(TooManyTokens());
+            }
         }
         token_t end;
         end.line = Offset(at_);
@@ -90,6 +93,11 @@ private:
         if (!Counted("a string", text) || !Take(2, "a string's end", end)) {
             return false;
         }
+        // The end is a DWORD. Files that end a string with a WORD read too: no token id is 0, so
+        // the WORD after such an end is never the DWORD's zero upper half.
+        if (body_.size() - at_ >= 2 && body_[at_] == 0 && body_[at_ + 1] == 0) {
+            at_ += 2;
+        }
         const auto terminator = static_cast<binary_token>(end);
         if (terminator != binary_token::semicolon && terminator != binary_token::comma) {
             return Fail("a string not ended by ';' or ','");
@@ -123,7 +131,9 @@ private:
         if (!Take(4, what, count) || !Need(static_cast<std::uint64_t>(count) * size, what)) {
             return false;
         }
-        tokens_.reserve(tokens_.size() + count);
+        if (count > kMaxTokens - tokens_.size()) {
+            return Fail(TooManyTokens());
+        }
         for (std::uint32_t i = 0; i < count; ++i) {
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(body_.data() + at_);
             token_t& token = Push(floats ? token_kind::real : token_kind::integer);

@@ -50,8 +50,9 @@ std::string_view BinaryKeyword(binary_token id);
 
 // Splits the bytes after the header into tokens; list tokens give one token per value, and three
 // dots one ellipsis. `firstOffset` is the offset of body[0] in the file, kept in each token's
-// line. False with a message and its offset for an unknown token id or data that runs past the
-// end (a count is checked against the bytes left before anything is taken for it).
+// line. False with a message and its offset for an unknown token id, data that runs past the
+// end (a count is checked against the bytes left before anything is taken for it) or more than
+// kMaxTokens tokens.
 bool TokenizeBinary(std::string_view body, std::uint32_t firstOffset, std::size_t floatBytes,
                     std::vector<token_t>& tokens, std::string& error, std::uint32_t& errorOffset);
 

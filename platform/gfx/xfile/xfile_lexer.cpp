@@ -149,6 +149,8 @@ std::string TokenText(const token_t& token)
     return std::string(shown, result.ptr);
 }
 
+std::string TooManyTokens() { return "the file holds more than " + std::to_string(kMaxTokens) + " tokens"; }
+
 bool Tokenize(std::string_view text, std::uint32_t firstLine, std::vector<token_t>& tokens, std::string& error,
               std::uint32_t& errorLine)
 {
@@ -227,6 +229,9 @@ bool Tokenize(std::string_view text, std::uint32_t firstLine, std::vector<token_
             token.kind = real ? token_kind::real : token_kind::integer;
             token.text = text.substr(i, length);
             i += length;
+        }
+        if (tokens.size() == kMaxTokens) {
+            return fail(TooManyTokens());
         }
         tokens.push_back(token);
     }

@@ -23,11 +23,18 @@ struct token_t {
     double real = 0;
 };
 
+// The most tokens a file may hold (each value of a binary list is one): far above any real
+// model, it keeps a small compressed file from taking gigabytes of tokens.
+inline constexpr std::size_t kMaxTokens = std::size_t{1} << 22;
+
+// The reason a file with more than kMaxTokens tokens is refused.
+std::string TooManyTokens();
+
 // The token as a message shows it.
 std::string TokenText(const token_t& token);
 
 // Splits text into tokens; false with a message ("unexpected character ...") and its line
-// when the text holds something no token starts with.
+// when the text holds something no token starts with or more than kMaxTokens tokens.
 bool Tokenize(std::string_view text, std::uint32_t firstLine, std::vector<token_t>& tokens, std::string& error,
               std::uint32_t& errorLine);
 

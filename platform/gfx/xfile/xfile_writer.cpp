@@ -472,7 +472,7 @@ public:
         Flush();
         Token(binary_token::string);
         Counted(text);
-        Token(binary_token::semicolon);
+        platform::AppendU32(out_, static_cast<std::uint32_t>(binary_token::semicolon));
         return true;
     }
 

@@ -226,5 +226,15 @@ TEST_F(collision_test, BadMeshesAreRefused)
     EXPECT_EQ(Collision_Current(), mesh_);
 }
 
+TEST_F(collision_test, BinaryAndCompressedModelsLoad)
+{
+    for (model_form form : {model_form::binary, model_form::compressed, model_form::compressed_text}) {
+        CollisionMesh* other = nullptr;
+        EXPECT_EQ(Collision_Load(&other, WriteModelAs("walkway_form.x", Walkway(), form).c_str(), u"walkway"), S_OK);
+        ASSERT_NE(other, nullptr);
+        other->Release();
+    }
+}
+
 } // namespace
 } // namespace rothmel::test

@@ -71,6 +71,22 @@ TEST_F(d3d_object_test, TextureFileNamesGiveTexturesAndMaterialNames)
 }
 
 // Names longer than any fixed buffer would hold come through whole.
+TEST_F(d3d_object_test, BinaryAndCompressedModelsLoadAsTheirTextTwin)
+{
+    WriteScratchFile("wood.png", OnePixelPng());
+    const std::string body = "Frame f {\n" + TriangleMesh("m", "MeshMaterialList { 1; 1; 0;;\n" +
+                                                                    Material("", "wood#floor.png") + "}\n") + "}\n";
+    for (model_form form : {model_form::binary, model_form::compressed, model_form::compressed_text}) {
+        D3DObject* object = Load(WriteModelAs("forms.x", body, form));
+        ASSERT_NE(object, nullptr);
+        D3DMesh* mesh = FirstContainer(object);
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_EQ(mesh->NumMaterials, 1u);
+        ASSERT_NE(mesh->textures[0], nullptr);
+        EXPECT_STREQ(mesh->MaterialName(0), "floor");
+    }
+}
+
 TEST_F(d3d_object_test, LongTextureAndMaterialNamesAreKeptWhole)
 {
     const std::string material(400, 'm');

@@ -4,6 +4,9 @@
 
 #include "graphics/graphics_test_support.h"
 #include "graphics/model/allocate_hierarchy.h"
+#include "platform/gfx/xfile/xfile_document.h"
+#include "platform/gfx/xfile/xfile_mszip.h"
+#include "platform/gfx/xfile/xfile_writer.h"
 
 namespace rothmel::test {
 
@@ -11,6 +14,28 @@ inline std::u16string WriteModel(const std::string& name, const std::string& bod
 {
     const std::string text = std::string("xof 0303txt 0032\n") + kModelTemplates + body;
     return WriteScratchFile(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+enum class model_form { binary, compressed, compressed_text };
+
+// The model WriteModel writes, in another .x form as our own writer makes it.
+inline std::u16string WriteModelAs(const std::string& name, const std::string& body, model_form form)
+{
+    namespace xf = gfx::xfile;
+    const std::string text = std::string("xof 0303txt 0032\n") + kModelTemplates + body;
+    std::string file;
+    std::string error;
+    if (form == model_form::compressed_text) {
+        std::vector<char> packed;
+        EXPECT_TRUE(xf::DeflateMszip(std::string_view(text).substr(16), packed, error)) << error;
+        file = "xof 0303tzip0032" + std::string(packed.begin(), packed.end());
+    } else {
+        xf::document_t document;
+        EXPECT_TRUE(xf::ParseDocument(text, xf::StandardTemplates(), name, document, error)) << error;
+        const auto written = form == model_form::binary ? xf::file_form::binary : xf::file_form::compressed;
+        EXPECT_TRUE(xf::WriteDocument(document, xf::write_options_t{written, false}, file, error)) << error;
+    }
+    return WriteScratchFile(name, std::vector<std::uint8_t>(file.begin(), file.end()));
 }
 
 // A triangle mesh named `name` with the given material list text.

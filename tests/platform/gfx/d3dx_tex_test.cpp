@@ -2,6 +2,7 @@
 #include "platform/gfx/device_fixture.h"
 
 #include "../image/image_test_data.h"
+#include "../image/run_length_files.h"
 #include "platform/gfx/d3dx_tex.h"
 
 namespace rothmel::test {
@@ -38,6 +39,31 @@ TEST_F(d3dx_tex_test, TextureFromFileKeepsPixelsAtItsOwnSize)
     EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
     EXPECT_EQ(ReadLevel(texture, 0), std::vector<D3DCOLOR>(kQuad.begin(), kQuad.end()));
     texture->Release();
+}
+
+TEST_F(d3dx_tex_test, TargaAndRunLengthBitmapTexturesKeepTheirPixels)
+{
+    const picture_t opaque{2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}};
+    const struct {
+        std::vector<std::uint8_t> file;
+        D3DXIMAGE_FILEFORMAT format;
+        std::vector<std::uint32_t> pixels;
+    } cases[] = {
+        {Targa(picture_t{2, 2, kQuad}, targa_t{targa_kind::true_colour, 32, true, false}), D3DXIFF_TGA, kQuad},
+        {RunLengthBmp(opaque, false), D3DXIFF_BMP, opaque.argb},
+        {RunLengthBmp(opaque, true), D3DXIFF_BMP, opaque.argb},
+    };
+    for (const auto& c : cases) {
+        IDirect3DTexture9* texture = nullptr;
+        D3DXIMAGE_INFO info{};
+        ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_, c.file.data(), static_cast<std::uint32_t>(c.file.size()),
+                                                      2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DX_FILTER_NONE,
+                                                      D3DX_DEFAULT, 0, &info, nullptr, &texture),
+                  D3D_OK);
+        EXPECT_EQ(info.ImageFileFormat, c.format);
+        EXPECT_EQ(ReadLevel(texture, 0), std::vector<D3DCOLOR>(c.pixels.begin(), c.pixels.end()));
+        texture->Release();
+    }
 }
 
 TEST_F(d3dx_tex_test, SizeAndFormatRules)

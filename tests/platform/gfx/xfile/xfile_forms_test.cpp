@@ -141,6 +141,14 @@ public:
         }
         return *this;
     }
+    // A string token, its bytes and its end (`endBytes` 4 as the format gives it, 2 in older files).
+    binary_file_t& String(std::string_view text, binary_token end, std::size_t endBytes = 4)
+    {
+        Token(binary_token::string);
+        Dword(static_cast<std::uint32_t>(text.size()));
+        bytes_ += text;
+        return endBytes == 4 ? Dword(static_cast<std::uint32_t>(end)) : Token(end);
+    }
     binary_file_t& Word(std::uint16_t value)
     {
         bytes_ += static_cast<char>(value & 0xFF);
@@ -307,6 +315,86 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case_t{"fewer_bytes_than_stated", Compressed(100, {block_t{22, Deflate(kFrameBody)}}),
                    "m.x(byte 48): error: compressed file inflates to 22 bytes, not its stated 100"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A template of a count and that many DWORDs, for files of many values.
+binary_file_t CountedValues(std::uint32_t count)
+{
+    binary_file_t file;
+    file.Token(binary_token::template_keyword).Name("Values").Token(binary_token::open_brace)
+        .Token(binary_token::guid).Dword(1).Dword(2).Dword(3).Dword(4)
+        .Token(binary_token::dword).Name("count").Token(binary_token::semicolon)
+        .Token(binary_token::array).Token(binary_token::dword).Name("values").Token(binary_token::open_bracket)
+        .Name("count").Token(binary_token::close_bracket).Token(binary_token::semicolon)
+        .Token(binary_token::close_brace);
+    file.Name("Values").Token(binary_token::open_brace).Integers({count});
+    return file;
+}
+
+// Each value in a list of its own: reading such a file costs time in proportion to its size
+// (4 MB of lists once took hours, the token vector growing by one list at a time).
+TEST(xfile_forms, ManyOneValueListsReadInTimeProportionalToTheFile)
+{
+    const std::uint32_t count = 400000;
+    binary_file_t file = CountedValues(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        file.Integers({i});
+    }
+    file.Token(binary_token::close_brace);
+    ASSERT_GT(file.bytes().size(), 4000000u);
+    const auto start = std::chrono::steady_clock::now();
+    const document_t document = Parse(file.bytes());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(document.objects.size(), 1u);
+    const std::vector<std::uint8_t>& bytes = document.objects[0]->bytes;
+    ASSERT_EQ(bytes.size(), 4u * (count + 1));
+    EXPECT_EQ(platform::LoadU32(bytes.data() + 4u * count), count - 1);
+}
+
+TEST(xfile_forms, FilesOfMoreTokensThanTheLimitAreRefused)
+{
+    const std::size_t over = kMaxTokens + 1;
+    binary_file_t longList;
+    longList.Token(binary_token::integer_list).Dword(static_cast<std::uint32_t>(over));
+    binary_file_t semicolons;
+    for (std::size_t i = 0; i < over; ++i) {
+        semicolons.Token(binary_token::semicolon);
+    }
+    const std::string reason = "error: the file holds more than 4194304 tokens";
+    const struct {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {longList.bytes() + std::string(4 * over, '\0'), "m.x(byte 16): " + reason},
+        {semicolons.bytes(), "m.x(byte " + std::to_string(16 + 2 * kMaxTokens) + "): " + reason},
+        {"xof 0303txt 0032\n" + std::string(over, ';'), "m.x(2): " + reason},
+    };
+    for (const auto& c : cases) {
+        document_t document;
+        std::string error;
+        EXPECT_FALSE(ParseDocument(c.file, StandardTemplates(), "m.x", document, error));
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+TEST(xfile_forms, AStringEndsWithADwordAndOlderFilesWithAWord)
+{
+    const auto file = [](binary_token end, std::size_t endBytes) {
+        return binary_file_t().Name("TextureFilename").Token(binary_token::open_brace)
+            .String("a.png", end, endBytes).Token(binary_token::close_brace).Name("Frame").Name("after")
+            .Token(binary_token::open_brace).Token(binary_token::close_brace).bytes();
+    };
+    const std::string ends[] = {file(binary_token::semicolon, 4), file(binary_token::comma, 4),
+                                file(binary_token::semicolon, 2), file(binary_token::comma, 2)};
+    for (const std::string& bytes : ends) {
+        const document_t document = Parse(bytes);
+        ASSERT_EQ(document.objects.size(), 2u);
+        EXPECT_EQ(document.objects[0]->bytes, (std::vector<std::uint8_t>{'a', '.', 'p', 'n', 'g', 0}));
+        EXPECT_EQ(document.objects[1]->name, "after");
+    }
+    // The writer ends a string with the DWORD.
+    const std::string written = Write(Parse(ends[2]), file_form::binary, false);
+    EXPECT_NE(written.find(std::string("a.png\x14\0\0\0", 9)), std::string::npos);
+}
 
 TEST(xfile_forms, CompressedBlocksReadTheBlockBeforeAsTheirDictionary)
 {
