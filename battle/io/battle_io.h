@@ -126,6 +126,9 @@ public:
     void refresh_player() override;
     // The id known in the bag and the dungeon's record; id 0 changes nothing.
     void mark_item_known(std::int32_t id) override;
+    // The entry becomes known, and with it its id (the bag's other copies and the dungeon's
+    // record), while a player is on the floor to spend the tool; otherwise nothing changes.
+    void identify_item(item_t& entry) override;
 
     // A throw of the carried item at the index in the player's facing direction, in the mode
     // (0 the plain throw, which stops at the nearest target): whether it meets none of the

@@ -1,9 +1,11 @@
 // The battle interface's identification: a player with the passive that knows every item learns
-// each unknown carried one, when a menu asks and when a piece whose rows grant it is worn.
+// each unknown carried one, when a menu asks and when a piece whose rows grant it is worn; the
+// appraise list's chosen entry is learnt as its tool is spent.
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "base/debug_log.h"
 #include "battle/io/battle_io.h"
 #include "battle/logic/actions/party_items.h"
 #include "battle/logic/turn/item_marks.h"
@@ -33,6 +35,15 @@ void io_t::refresh_player()
 }
 
 void io_t::mark_item_known(std::int32_t id) { logic::learn_item(id); }
+
+void io_t::identify_item(item_t& entry)
+{
+    if (player() == nullptr || !logic::is_unidentified(entry))
+        return;
+    logic::identify(entry);
+    logic::learn_item(entry.id);
+    DebugPrintf("battle: appraised carried item 0x%08x", static_cast<std::uint32_t>(entry.id));
+}
 
 void io_t::identify_after_wearing(std::int32_t item_id)
 {

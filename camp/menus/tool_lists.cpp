@@ -121,9 +121,15 @@ std::int32_t appraise_data_t::choose(itemlike_menu_t&, core::frame_t&) const
     io_t* io = system->io_raw;
     std::optional<std::uint32_t> at;
     if (io == nullptr || !target_inside() || !tool_at_hand(*io, container->view(), tool, at)) return feedback(-1);
-    container->view_for_update();
-    battle::logic::register_message_item(current_member(), tool.id, tool_entry(*container, tool, at));
-    // The battle identifies the target as it spends the tool; the camp refuses.
+    // A tool its use would refuse (the camp's, one the player cannot pay for) appraises nothing.
+    if (!tool.underfoot && !io->is_item_skill_usable(static_cast<std::int32_t>(*at))) return feedback(-1);
+    item_container_t& items = container->view_for_update();
+    item_t& target = items.records[index];
+    io->identify_item(target);
+    // The tool's line names the item as it is now known.
+    battle::logic::register_message_item(current_member(), tool.id, target);
+    DebugPrintf("Camp: appraising 0x%08x with 0x%08x, known: %s", static_cast<std::uint32_t>(target.id),
+                static_cast<std::uint32_t>(tool.id), target.is_identified() ? "yes" : "no");
     return feedback(use_tool(*io, tool, at, 0, 1));
 }
 

@@ -17,6 +17,7 @@
 #include "zentlib/store/game_reset.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_lists.h"
+#include "zentlib/store/item_names.h"
 #include "zentlib/store/store_rules_fixture.h"
 #include "ui/widgets.h"
 
@@ -27,6 +28,8 @@ constexpr std::int32_t kToolHerb = 0x101;
 constexpr std::int32_t kToolSword = 0x26000101;
 constexpr std::int32_t kWhetstone = 0x6200010;
 constexpr std::int32_t kSender = 0x620001f;
+constexpr std::int32_t kScroll = 0x6200008;
+constexpr std::int32_t kRing = 0x2c000101;
 
 item_t tool_stack(std::int32_t id, std::int32_t count)
 {
@@ -60,6 +63,13 @@ TEST(ToolLists, ColourTagDigitsAreHalved)
 class battle_tool_io_t final : public camp::camp_io_t {
 public:
     bool is_battle() const override { return true; }
+    bool is_item_skill_usable(std::int32_t) override { return !refuse; }
+    // Makes the entry known as the battle would, and records which it was.
+    void identify_item(item_t& entry) override
+    {
+        identified.push_back(entry.id);
+        entry.flags = (entry.flags & ~item_flags::unidentified) | item_flags::identified;
+    }
     // Spends a piece of the tool, or refuses when told to.
     result_id use_item(std::int32_t index, std::int32_t, std::int32_t, std::int32_t) override
     {
@@ -74,6 +84,7 @@ public:
     bool refuse = false;
     std::int32_t uses = 0;
     std::int32_t used_at = -1;
+    std::vector<std::int32_t> identified;
 };
 
 // A battle's interface whose herbs can be thrown but find no cell to be dropped on; it records
@@ -102,7 +113,11 @@ protected:
         fields::write_at(whetstone, 32, 4);
         auto sender = item_record(kSender, 10);
         fields::write_at(sender, 32, 6);
-        folder.write("btUnit", fld1_of(std::vector{herb, sword, whetstone, sender}));
+        auto scroll = item_record(kScroll, 10, 1);
+        fields::write_at(scroll, 32, 1);
+        auto ring = item_record(kRing, 9);
+        ring.stack_limit = 1;
+        folder.write("btUnit", fld1_of(std::vector{herb, sword, whetstone, sender, scroll, ring}));
         auto raise = blank<info::skillinf_t>();
         raise.id = kWhetstone;
         raise.kind = 14;
@@ -323,6 +338,77 @@ TEST_F(ToolListMenus, APlayerSwitchBuildsAToolListAgainButNotTheWithdrawList)
     withdraw.reset();
     list.reset();
     close_camp();
+}
+
+// The scroll's list offers only what is unknown; choosing the ring has the battle identify that
+// entry and then spends the scroll, and the scroll's line names the ring as it is now known.
+TEST_F(ToolListMenus, AnAppraisalIdentifiesTheChosenItemThenSpendsTheScroll)
+{
+    bag().records = {tool_stack(kToolHerb, 1), make_item_ref(kRing, 1), tool_stack(kScroll, 1)};
+    auto io = std::make_shared<battle_tool_io_t>();
+    auto list = open_tool_list(2, {kScroll, 2}, io);
+    ASSERT_TRUE(list);
+    const auto rows = data_rows(*list);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_FALSE(rows[0]->enabled()) << "the herbs are known";
+    EXPECT_TRUE(rows[1]->enabled()) << "the ring is not";
+    EXPECT_FALSE(rows[2]->enabled()) << "nor is the scroll unknown";
+    auto& subjects = battle::logic::recent_message_subjects();
+    subjects.clear();
+    EXPECT_EQ(choose(*list, 1), camp::io_t::handed_to_battle);
+    EXPECT_EQ(io->identified, std::vector<std::int32_t>{kRing});
+    EXPECT_EQ(io->used_at, 2) << "the scroll is spent";
+    ASSERT_EQ(bag().records.size(), 2u);
+    EXPECT_TRUE(bag().records[1].is_identified());
+    ASSERT_EQ(subjects.size(), 1u);
+    EXPECT_EQ(subjects.back().id, kScroll) << "the scroll's use";
+    EXPECT_EQ(subjects.back().name, format_item_name(bag().records[1], {0, 5, 10, 3, 8, true, true, false}));
+    EXPECT_EQ(sounds.back(), u"se001");
+    subjects.clear();
+    list.reset();
+    close_camp();
+}
+
+// Nothing is appraised for free: without the scroll, without the target, with a scroll its use
+// would refuse (the camp's, or one the player cannot pay for) the ring stays unknown.
+TEST_F(ToolListMenus, AnAppraisalThatCannotSpendItsScrollLeavesTheItemUnknown)
+{
+    struct case_t {
+        const char* name;
+        bool carries_scroll;
+        bool shrinks;
+        bool refuses;
+        bool in_camp;
+    };
+    const case_t cases[] = {
+        {"the scroll is gone", false, false, false, false},
+        {"the bag shrank below the row", true, true, false, false},
+        {"the use is refused", true, false, true, false},
+        {"in the camp", true, false, false, true},
+    };
+    for (const case_t& c : cases) {
+        bag().records = {tool_stack(kToolHerb, 1), make_item_ref(kRing, 1), tool_stack(kScroll, 1)};
+        auto battle_io = std::make_shared<battle_tool_io_t>();
+        battle_io->refuse = c.refuses;
+        std::shared_ptr<camp::io_t> io = battle_io;
+        if (c.in_camp) io = std::make_shared<camp::camp_io_t>();
+        auto list = open_tool_list(2, {kScroll, 2}, io);
+        ASSERT_TRUE(list) << c.name;
+        if (!c.carries_scroll) bag().records.pop_back();
+        if (c.shrinks) bag().records.erase(bag().records.begin(), bag().records.begin() + 2);
+        EXPECT_EQ(choose(*list, 1), -1) << c.name;
+        EXPECT_EQ(sounds.back(), u"se003") << c.name;
+        EXPECT_TRUE(battle_io->identified.empty()) << c.name;
+        EXPECT_EQ(battle_io->uses, 0) << c.name;
+        for (const item_t& entry : bag().records) {
+            if (entry.id == kRing) {
+                EXPECT_FALSE(entry.is_identified()) << c.name;
+            }
+        }
+        EXPECT_EQ(c.carries_scroll, camp::find_tool(bag(), {kScroll, 0}).has_value()) << c.name;
+        list.reset();
+        close_camp();
+    }
 }
 
 TEST_F(ToolListMenus, TheSenderCannotSendItsLastPieceAndIsGreyInTheCamp)

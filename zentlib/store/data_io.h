@@ -196,6 +196,9 @@ public:
     virtual bool item_action_test(std::int32_t, std::int32_t) { return false; }
     virtual bool item_action_test_b(std::int32_t, std::int32_t) { return false; }
     virtual result_id item_action(std::int32_t, completion_t, std::int32_t) { return nothing; }
+    // The appraise list's target entry before the tool is spent: the battle makes it known;
+    // the camp leaves it as it is.
+    virtual void identify_item(item_t&) {}
     // One line of figures at the top right of the screen while the owner's token lives (replace:
     // every earlier line goes); false when nothing can show it.
     virtual bool show_caption(const std::u16string&, const std::shared_ptr<void>&, bool) { return false; }

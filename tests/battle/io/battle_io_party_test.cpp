@@ -177,5 +177,27 @@ TEST_F(BattleIoParty, MarkingAnIdKnownTeachesEveryCopyAndTheDungeon)
     EXPECT_FALSE(mark_item_identified(kHerb));
 }
 
+// The appraise list's target: with a player it becomes known with every copy of its id and the
+// dungeon's record; without one nothing changes, since no tool could be spent.
+TEST_F(BattleIoParty, IdentifyingAnEntryTeachesItsIdOnlyWithAPlayer)
+{
+    items_container().view_for_update().records = {carried(kHerb, item_flags::unidentified),
+                                                   carried(kScroll, item_flags::unidentified),
+                                                   carried(kHerb, item_flags::unidentified)};
+    const auto known = [](std::size_t index) {
+        const std::uint32_t flags = items_container().view().records[index].flags;
+        return (flags & (item_flags::unidentified | item_flags::identified)) == item_flags::identified;
+    };
+    io_->identify_item(items_container().view_for_update().records[0]);
+    EXPECT_FALSE(known(0)) << "no player";
+
+    make_player({2, 2});
+    io_->identify_item(items_container().view_for_update().records[0]);
+    EXPECT_TRUE(known(0));
+    EXPECT_TRUE(known(2)) << "the other copy of the id";
+    EXPECT_FALSE(known(1)) << "another id stays unknown";
+    EXPECT_FALSE(mark_item_identified(kHerb)) << "the dungeon knows the herb already";
+}
+
 }  // namespace
 }  // namespace rothmel::battle::test::party
