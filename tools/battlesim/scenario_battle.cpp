@@ -196,6 +196,9 @@ act::order_list_t run_player_command(main_t& driver, unit::player_unit_t& player
 
 namespace {
 
+// The stored floor's mode of a room built to a size.
+constexpr std::int32_t kRoomSource = 2;
+
 floor_layout_t open_field_of(const scenario_t& scenario)
 {
     const std::int32_t width = scenario.width;
@@ -236,6 +239,8 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     battle.random.set_state(scenario.battle_seed);
     battle.floor_holder.floor = std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr,
                                                                    layout ? layout : open_field_of(scenario));
+    // A save names the floor it stands on; a battle saved without one is refused on loading.
+    battle.stratum_source = stratum_source_t{kRoomSource, 0, 0, 0, scenario.width, scenario.height, ""};
     const auto player = std::find_if(scenario.units.begin(), scenario.units.end(),
                                      [](const scenario_unit_t& unit) { return unit.side == side_t::player; });
     // The party's current character: the pieces it wears give their passives to the player unit.
@@ -273,8 +278,10 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const saved_gam
     battle.floor_holder.floor = std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr,
                                                                    layout ? layout : open_field_of(scenario));
     // A fresh battle numbers its objects as the saved one did: the dump's serials stay comparable.
+    // The floor the save names is the scenario's own, laid above.
+    const stratum_builder_t laid{{}, [](std::int32_t, std::int32_t, const std::string&, std::int32_t) { return true; }};
     if (const std::optional<checked_backup_t> backup = check_backup(std::exchange(battle_bytes(), {})))
-        restore_backup(battle, {}, *backup, {});
+        restore_backup(battle, {}, *backup, laid);
     fill_headless_hooks(*this);
 }
 

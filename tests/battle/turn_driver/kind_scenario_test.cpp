@@ -172,10 +172,11 @@ const kind_case_t kKindCases[] = {
     // The caller summons two of the floor's kinds beside it.
     {73, {"use user u1 skill 0x03000233", "subject unit u2 race 0x01000122", "subject unit u3 race 0x01000120",
           "add_actor_t", "add_actor_t", "Help came running!"}},
-    // The hero's fourth blow fells the walker, whose kind the party has no companion of yet: the
-    // fixed row appended to the hero's use takes it into the collection (a quarter's chance,
-    // drawn on the capture's own word), and the new companion lends the hero a skill.
-    {74, {"command 3 attack dir 0", "subject unit u1 race 0x01000101 result 2 strike 4 down 1",
+    // The hero's fourth hit (its fourth blow misses) fells the walker, whose kind the party has no
+    // companion of yet: the fixed row appended to the hero's use takes it into the collection (a
+    // quarter's chance, drawn on the capture's own word), and the new companion lends the hero a
+    // skill.
+    {74, {"command 4 attack dir 0", "subject unit u1 race 0x01000101 result 2 strike 4 down 1",
           "The companions lend you [ff80ff]Strike[].", "A fallen foe joined the collection!"}},
     // The row's companion is called in: none was on the floor to recall.
     {75, {"skill 0x0300022c", "subject unit u2 race 0x01000010", "add_valet_cockpit_so", "Vevuzaz[] joined the party.",

@@ -115,6 +115,9 @@ std::string without_hero_turn_ends(const std::string& dump)
         // A command's count of orders counts the hero's changes too.
         if (line.starts_with("command "))
             line = line.substr(0, line.rfind(" orders "));
+        // The HP the hero is struck from carries the regeneration that the load restarts.
+        if (line.starts_with("      subject unit u0 ") && line.find(" hp  ") != std::string::npos)
+            line = line.substr(0, line.find(" hp  "));
         kept += line + '\n';
     }
     return kept;
