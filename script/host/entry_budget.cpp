@@ -42,6 +42,7 @@ struct EntryBudget
 };
 
 EntryBudget budget;
+bool lastEntryStopped = false;
 
 double ThreadCpuSeconds()
 {
@@ -120,12 +121,19 @@ void* ScriptAllocator(void*, void* block, std::size_t oldSize, std::size_t newSi
 void ArmScriptBudget(lua_State* L)
 {
     budget = EntryBudget{};
+    lastEntryStopped = false;
     budget.armed = true;
     budget.cpu_start = ThreadCpuSeconds();
     SetHookInterval(L, kHookInterval);
 }
 
-void DisarmScriptBudget() { budget = EntryBudget{}; }
+void DisarmScriptBudget()
+{
+    lastEntryStopped = budget.exceeded;
+    budget = EntryBudget{};
+}
+
+bool WasLastScriptEntryStopped() { return lastEntryStopped; }
 
 bool IsScriptBudgetSpent() { return budget.exceeded; }
 

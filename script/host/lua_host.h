@@ -83,6 +83,8 @@ void ArmScriptBudget(lua_State* L);
 void DisarmScriptBudget();
 // The running entry has spent its budget and is being stopped.
 bool IsScriptBudgetSpent();
+// The last entry into Lua, now left, was stopped because it spent its budget.
+bool WasLastScriptEntryStopped();
 // While the host builds an error report its allocations are not refused: a refusal leaves the
 // host's C++ code by a long jump, past the destructors of what it holds.
 void AllowScriptErrorReport(bool reporting);

@@ -83,6 +83,7 @@ bool ResetLuaState()
         return true;
     ClearScriptSystem();
     ScriptErrorCount = 0;
+    ForgetStoppedLoopSteps();
     LuaHost& host = instance->host;
     host.error_handler = nullptr;
     host.state = lua_newstate(ScriptAllocator, nullptr);

@@ -170,6 +170,27 @@ Step RunOneStep(const ScriptStackEntry& running)
     }
 }
 
+// Loop steps stopped by the entry budget since a run finished or the state was made.
+int stoppedStepsInARow = 0;
+
+// A step stopped by the entry budget (a slow machine, or a step doing too much at once) is no
+// fault of the script's logic: its loop is asked once more at the next frame, so that a script
+// that keeps its own progress can find the step cut short and fall back. A second stop in a
+// row stays, as any script error does.
+void AskAgainAfterStop(const LoopCall& stopped)
+{
+    if (++stoppedStepsInARow > kStoppedStepsAskedAgain) {
+        DebugPrintfW(u"error: RunScript: %s[%S] was stopped by the script budget again; it waits as after any script "
+                     u"error.",
+                     ScriptLogPath(stopped.base_name).c_str(), stopped.label.c_str());
+        return;
+    }
+    DebugPrintfW(u"error: RunScript: %s[%S] was stopped by the script budget; its loop is asked again at the next "
+                 u"frame.",
+                 ScriptLogPath(stopped.base_name).c_str(), stopped.label.c_str());
+    ScriptErrorCount = 0;
+}
+
 }  // namespace
 
 ScriptStackEntry::ScriptStackEntry(std::u16string path_, std::u16string baseName, std::string label_)
@@ -310,6 +331,8 @@ bool JumpScript(const char* label)
     return result;
 }
 
+void ForgetStoppedLoopSteps() { stoppedStepsInARow = 0; }
+
 bool RunScript()
 {
     if (ScriptErrorCount != 0)
@@ -327,6 +350,12 @@ bool RunScript()
             break;
         }
         const Step step = RunOneStep(system->call_stack.back());
+        if (step == Step::kFail && WasLastScriptEntryStopped()) {
+            ++ScriptErrorCount;
+            // The buffers of the step just run name the level, which the step may have left.
+            AskAgainAfterStop(loopCalls[loopDepth]);
+            return false;
+        }
         if (step == Step::kStop)
             break;
         if (step == Step::kFail) {
@@ -336,6 +365,8 @@ bool RunScript()
     }
     if (!result)
         ++ScriptErrorCount;
+    else
+        stoppedStepsInARow = 0;
     return result;
 }
 

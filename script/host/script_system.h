@@ -66,3 +66,7 @@ void DumpScriptCallStack();
 // Transitions (calls, execs, jumps, returns) one RunScript may make before it leaves the rest
 // to the next frame, so that scripts that keep jumping cannot hang a frame.
 inline constexpr int kMaxScriptTransitionsPerRun = 10000;
+// Loop steps in a row stopped by the entry budget that RunScript asks again at the next frame.
+inline constexpr int kStoppedStepsAskedAgain = 1;
+// A new Lua state starts with no stopped step behind it.
+void ForgetStoppedLoopSteps();

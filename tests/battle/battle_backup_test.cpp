@@ -10,6 +10,7 @@
 #include "battle/battle_backup.h"
 #include "battle/enemy_distributer.h"
 #include "battle/populated_floor_fixture.h"
+#include "battle/unit/enemy_unit.h"
 #include "battle/unit/saved_record.h"
 #include "dungeon/floor.h"
 #include "dungeon/rogue_map.h"
@@ -73,19 +74,24 @@ struct saved_unit_t {
     std::int32_t x, z;
 };
 
+void put_saved_unit(tagged_writer_t& record, const saved_unit_t& u)
+{
+    record.put_string(unit::saved_keys::unit);
+    record.put_int(u.serial);
+    record.put_string(unit::saved_keys::race);
+    record.put_int(u.race);
+    record.put_string(unit::saved_keys::type);
+    record.put_uint(u.sides);
+    unit::put_position(record, u.x, u.z);
+}
+
 void put_units(tagged_writer_t& root, const std::vector<saved_unit_t>& units)
 {
     root.put_string("units");
     tagged_writer_t list = root.begin_array();
     for (const saved_unit_t& u : units) {
         tagged_writer_t record = list.begin_array();
-        record.put_string(unit::saved_keys::unit);
-        record.put_int(u.serial);
-        record.put_string(unit::saved_keys::race);
-        record.put_int(u.race);
-        record.put_string(unit::saved_keys::type);
-        record.put_uint(u.sides);
-        unit::put_position(record, u.x, u.z);
+        put_saved_unit(record, u);
     }
 }
 
@@ -338,6 +344,56 @@ TEST_F(battle_backup, a_reason_met_many_times_writes_a_few_lines_and_a_count)
     }
     EXPECT_EQ(shown, 8u);
     EXPECT_EQ(counted, 1u);
+}
+
+TEST_F(battle_backup, enemies_saved_with_levels_and_hp_out_of_range_write_a_few_lines_and_a_count)
+{
+    unit::enemy_record_t broken;
+    broken.levels.level = 0;
+    broken.levels.best_level = 0;
+    broken.base_level = 0;
+    broken.hp = -5.0;
+    const std::vector<std::uint8_t> state = unit::encode_enemy_record(broken);
+    constexpr std::int32_t kEnemies = 20;
+    const std::vector<std::uint8_t> bytes = document_of([&](tagged_writer_t& root) {
+        put_room_stratum(root, 10, 8, "");
+        root.put_string("units");
+        tagged_writer_t list = root.begin_array();
+        {
+            tagged_writer_t hero = list.begin_array();
+            put_saved_unit(hero, {1, kDemoHero, unit::kPlayerSide, 1, 1});
+        }
+        for (std::int32_t i = 0; i < kEnemies; ++i) {
+            tagged_writer_t record = list.begin_array();
+            put_saved_unit(record, {2 + i, kDemoSlime, kEnemySides, 2 + i % 7, 2 + i / 7});
+            record.put_string(unit::saved_keys::npc);
+            record.put_binary(state.data(), state.data() + state.size());
+        }
+    });
+    std::optional<checked_backup_t> backup = check_backup(bytes);
+    ASSERT_TRUE(backup.has_value());
+    rothmel::test::log_capture_t log;
+    system_t restored;
+    restore_into(restored, *backup);
+    ASSERT_EQ(restored.units.size(), 1u + kEnemies);
+    // The enemies' states are read as they are made, under the restore's cap: the three levels
+    // share one reason (60 lines, 8 shown), the HP another (20 lines, 8 shown).
+    struct reason_t {
+        const char* text;
+        const char* count;
+    };
+    for (const reason_t& reason : {reason_t{"level out of range: 0", "52 more lines of this kind left out"},
+                                   reason_t{"HP is no number above 0", "12 more lines of this kind left out"}}) {
+        std::size_t shown = 0, counted = 0;
+        for (const std::string& line : log.lines()) {
+            shown += line.find(reason.text) != std::string::npos ? 1 : 0;
+            counted += line.find(reason.count) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(shown, 8u) << reason.text;
+        EXPECT_EQ(counted, 1u) << reason.text;
+    }
+    for (const auto& [serial, u] : restored.units)
+        EXPECT_GE(u->level(), 1);
 }
 
 TEST_F(battle_backup, saved_objects_off_the_rebuilt_floor_are_left_out_and_logged)

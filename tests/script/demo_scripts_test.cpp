@@ -404,4 +404,54 @@ TEST_F(DemoScriptsTest, TheOpeningsRig2DGuidePlaysAMotionGroupOfItsOwn)
     EXPECT_TRUE(source.get("motions").contains(group)) << group << " is not one of the guide's motion groups";
 }
 
+// The caves build their floor in one step of their loop: a step the script budget stops half
+// way (here in the population, which never returns) is asked again at the next frame, where the
+// caves let the half-made battle go and return to the entrance instead of leaving the screen
+// without control.
+TEST_F(DemoScriptsTest, ACavesBuildStoppedByTheBudgetGoesBackToTheEntrance)
+{
+    ScriptBudget budget(2'000'000, 1e9);
+    std::filesystem::create_directories(folder_ + "/script");
+    std::filesystem::copy(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files/script/caves.scb", folder_ + "/script",
+                          std::filesystem::copy_options::overwrite_existing);
+    WriteScript("start", "function _start_jump_(label) start_label = label end\n"
+                         "function _start_loop_(label) return nil end\n");
+    Start();
+    ASSERT_TRUE(ExecScript(ScriptPath("caves").c_str(), "top")) << TakeLog();
+    // The battle as the build meets it: everything answers as for a fresh floor, and the
+    // population runs on for ever.
+    Eval(R"(
+      local function yes() return true end
+      local function zero() return 0 end
+      for _, name in ipairs({"_playmusic", "SetVar", "BTL_EnterPlayer", "_BTL_SetActivePlayer", "BTL_AddValet",
+                             "BTL_SetValetActive", "_BTL_InitFloor", "_BTL_NextFloor", "_BTL_SetPlayer",
+                             "BTL_OnInitializedFloor", "BTL_Initialized", "BTL_SetVisible", "_BTL_Run"}) do
+        _G[name] = yes
+      end
+      for _, name in ipairs({"GetVar", "_BTL_AddInitialTrap", "BTL_AddInitialStop", "BTL_AddInitialItem",
+                             "_BTL_AddAnyUnit"}) do
+        _G[name] = zero
+      end
+      BTL_HasRestore = function() return false end
+      _BTL_Initialize = yes
+      _BTL_LoadStratum = yes
+      _BTL_GetFloorNameEx = function() return "Floor" end
+      _BTL_AddInitialEnemy = function() while true do end end
+      released = 0
+      _BTL_Release = function() released = released + 1 end
+    )");
+    TakeLog();
+    EXPECT_FALSE(RunScript());
+    const std::string stopped = TakeLog();
+    EXPECT_NE(stopped.find("ran too long without returning"), std::string::npos) << stopped;
+    RunScript();
+    const std::string after = TakeLog();
+    EXPECT_NE(after.find("[demo] caves: the build of floor 1 was cut short; back to the entrance"), std::string::npos)
+        << after;
+    EXPECT_EQ(Eval("return released"), "1");
+    EXPECT_EQ(Eval("return start_label"), "idle");
+    ASSERT_EQ(GetScriptSystem()->call_stack.size(), 1u);
+    EXPECT_EQ(std::u16string(GetStackScriptName(0)), u"start");
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <lua.hpp>
 
+#include "script/host/lua_host.h"
+
 class ScriptTest : public ::testing::Test
 {
 protected:
@@ -48,4 +50,29 @@ public:
     ~HeadlessMainWindow();
     HeadlessMainWindow(const HeadlessMainWindow&) = delete;
     HeadlessMainWindow& operator=(const HeadlessMainWindow&) = delete;
+};
+
+// Sets the budget of each entry for one test.
+class ScriptBudget
+{
+public:
+    ScriptBudget(std::int64_t instructions, double cpuSeconds, std::size_t bytes = ScriptAllocationBudget)
+    {
+        ScriptInstructionBudget = instructions;
+        ScriptCpuSecondsBudget = cpuSeconds;
+        ScriptAllocationBudget = bytes;
+    }
+    ~ScriptBudget()
+    {
+        ScriptInstructionBudget = savedInstructions_;
+        ScriptCpuSecondsBudget = savedCpuSeconds_;
+        ScriptAllocationBudget = savedBytes_;
+    }
+    ScriptBudget(const ScriptBudget&) = delete;
+    ScriptBudget& operator=(const ScriptBudget&) = delete;
+
+private:
+    std::int64_t savedInstructions_ = ScriptInstructionBudget;
+    double savedCpuSeconds_ = ScriptCpuSecondsBudget;
+    std::size_t savedBytes_ = ScriptAllocationBudget;
 };

@@ -84,6 +84,61 @@ TEST_F(EntryProtocolTest, CallAndReturnSendTheEventsInOrderAndLeaveOneSceneProce
     EXPECT_EQ(std::u16string(GetStackScriptName(0)), u"start");
 }
 
+// A step that keeps its own progress: a call of "top" marks the build begun and then runs past
+// the budget; a later call that finds the mark falls back to "entrance" (unless `always` asks
+// it to build again, and be stopped again).
+constexpr const char* kStoppedBuild = R"(
+tries = 0
+function _s_jump_(label) end
+function _s_loop_(label)
+  if label ~= "top" then return nil end
+  tries = tries + 1
+  if state == "building" and not always then state = "fell back"; return "j", "", "entrance" end
+  state = "building"
+  while true do end
+end
+)";
+
+TEST_F(EntryProtocolTest, ALoopStoppedByTheBudgetIsAskedOnceMoreAtTheNextRun)
+{
+    ScriptBudget budget(2'000'000, 1e9);
+    struct Case {
+        const char* name;
+        const char* always;  // Lua value of the global `always`
+        const char* state;   // the script's progress after three runs
+        const char* label;   // the level's label afterwards
+        bool stopped_again;  // the second run was stopped too
+    };
+    const Case cases[] = {
+        {"a build cut short falls back at the next run", "false", "fell back", "entrance", false},
+        {"a step stopped twice in a row waits as after any error", "true", "building", "top", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopScriptSystem();
+        WriteScript("s", "always = " + std::string(c.always) + "\n" + kStoppedBuild);
+        Start();
+        ASSERT_TRUE(ExecScript(ScriptPath("s").c_str(), "top"));
+        TakeLog();
+        EXPECT_FALSE(RunScript());
+        const std::string first = TakeLog();
+        EXPECT_NE(first.find("ran too long without returning"), std::string::npos) << first;
+        EXPECT_NE(first.find("s.scb[top] was stopped by the script budget; its loop is asked again"),
+                  std::string::npos)
+            << first;
+        // No other call into Lua in between: the runs alone decide.
+        EXPECT_EQ(RunScript(), !c.stopped_again);
+        RunScript();
+        const std::string later = TakeLog();
+        EXPECT_EQ(later.find("stopped by the script budget again") != std::string::npos, c.stopped_again) << later;
+        EXPECT_EQ(Eval("return state"), c.state);
+        // "top" is asked twice: the stop, then the run after it; a second stop ends the asking.
+        EXPECT_EQ(Eval("return tries"), "2");
+        ASSERT_EQ(GetScriptSystem()->call_stack.size(), 1u);
+        EXPECT_EQ(GetStackLabel(0), std::string(c.label));
+    }
+}
+
 TEST_F(EntryProtocolTest, LoopAnswersDriveTheStack)
 {
     struct Case {

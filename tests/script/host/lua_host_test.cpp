@@ -261,31 +261,6 @@ TEST_F(LuaHostTest, LongWideTextIsCutOnACharacterBoundary)
     p::SetThreadCodePage(savedCodePage);
 }
 
-// Sets the budget of each entry for one test.
-class ScriptBudget
-{
-public:
-    ScriptBudget(std::int64_t instructions, double cpuSeconds, std::size_t bytes = ScriptAllocationBudget)
-    {
-        ScriptInstructionBudget = instructions;
-        ScriptCpuSecondsBudget = cpuSeconds;
-        ScriptAllocationBudget = bytes;
-    }
-    ~ScriptBudget()
-    {
-        ScriptInstructionBudget = savedInstructions_;
-        ScriptCpuSecondsBudget = savedCpuSeconds_;
-        ScriptAllocationBudget = savedBytes_;
-    }
-    ScriptBudget(const ScriptBudget&) = delete;
-    ScriptBudget& operator=(const ScriptBudget&) = delete;
-
-private:
-    std::int64_t savedInstructions_ = ScriptInstructionBudget;
-    double savedCpuSeconds_ = ScriptCpuSecondsBudget;
-    std::size_t savedBytes_ = ScriptAllocationBudget;
-};
-
 TEST_F(LuaHostTest, AScriptThatNeverReturnsIsStoppedAndLogged)
 {
     Start();
