@@ -46,8 +46,6 @@ constexpr std::size_t kLinesPerReason = 8;
 constexpr std::uint32_t kMirroredVariable = 25;
 // The latest-result record: result, value, flags, boss alive.
 constexpr std::size_t kResultWords = 4;
-constexpr std::int32_t kSourceRaw = 1;
-constexpr std::int32_t kSourceRoom = 2;
 
 void refuse(const char* why)
 {
@@ -183,7 +181,7 @@ void write_stratum_source(const system_t& system, tagged_writer_t& writer)
     stratum::floor_build_t build;
     build.ver = source.second;
     build.name = source.field_name;
-    if (source.mode == kSourceRoom) {
+    if (source.mode == kStratumSourceRoom) {
         build.type = stratum::floor_type_t::open_field;
         build.x = static_cast<std::int16_t>(source.width);
         build.z = static_cast<std::int16_t>(source.height);

@@ -36,7 +36,6 @@ constexpr std::int32_t kRestSide = 5, kRescueSide = 9;
 // A field name has room for 15 characters in its record.
 constexpr std::size_t kFieldNameLimit = 15;
 constexpr std::int32_t kRawGenerated = 0, kRawOneRoom = 1, kRawDrawnRoom = 2;
-constexpr std::int32_t kSourceRaw = 1, kSourceRoom = 2;
 constexpr std::int32_t kSecondWord = 2;
 
 std::uint32_t stage_class(std::int32_t id) { return static_cast<std::uint32_t>(id) >> 24; }
@@ -302,7 +301,7 @@ bool load_raw_stratum(system_t& system, const stratum_target_t& target, std::int
         return refuse("no stratum kind", std::to_string(kind));
     system.floor_state.room_width = 0;
     system.floor_state.room_height = 0;
-    system.stratum_source = stratum_source_t{kSourceRaw, second, kind, id, 0, 0, field_name};
+    system.stratum_source = stratum_source_t{kStratumSourceRaw, second, kind, id, 0, 0, field_name};
     const xorshift128_state_t seeds{system.seeds[0], system.seeds[1], system.seeds[2], system.seeds[3]};
     std::int32_t size[2] = {0, 0};
     try {
@@ -324,7 +323,7 @@ bool load_room_stratum(system_t& system, const stratum_target_t& target, std::in
         return refuse("field name outside the data:", field_name);
     system.floor_state.room_width = width;
     system.floor_state.room_height = height;
-    system.stratum_source = stratum_source_t{kSourceRoom, second, 0, 0, width, height, field_name};
+    system.stratum_source = stratum_source_t{kStratumSourceRoom, second, 0, 0, width, height, field_name};
     const xorshift128_state_t seeds{system.seeds[0], system.seeds[1], system.seeds[2], system.seeds[3]};
     if (!stratum::build_room_floor(system.floor_holder, seeds, target.draw_nodes, target.advancers, width, height))
         return refuse("the battle has a stratum already; room", std::to_string(width) + "x" + std::to_string(height));

@@ -230,6 +230,10 @@ struct floor_extra_t {
 
 // How the stratum was built, so that a restore rebuilds the same one: mode 1 a generated map
 // (kind and generator id), mode 2 a sized room (width and height); the field's name with either.
+// How a battle's floor was made, as a save keeps it: from a floor generator, or as a room.
+inline constexpr std::int32_t kStratumSourceRaw = 1;
+inline constexpr std::int32_t kStratumSourceRoom = 2;
+
 struct stratum_source_t {
     std::int32_t mode = 0;
     std::int32_t second = 0;

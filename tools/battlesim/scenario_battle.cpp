@@ -196,9 +196,6 @@ act::order_list_t run_player_command(main_t& driver, unit::player_unit_t& player
 
 namespace {
 
-// The stored floor's mode of a room built to a size.
-constexpr std::int32_t kRoomSource = 2;
-
 floor_layout_t open_field_of(const scenario_t& scenario)
 {
     const std::int32_t width = scenario.width;
@@ -240,7 +237,7 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     battle.floor_holder.floor = std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr,
                                                                    layout ? layout : open_field_of(scenario));
     // A save names the floor it stands on; a battle saved without one is refused on loading.
-    battle.stratum_source = stratum_source_t{kRoomSource, 0, 0, 0, scenario.width, scenario.height, ""};
+    battle.stratum_source = stratum_source_t{kStratumSourceRoom, 0, 0, 0, scenario.width, scenario.height, ""};
     const auto player = std::find_if(scenario.units.begin(), scenario.units.end(),
                                      [](const scenario_unit_t& unit) { return unit.side == side_t::player; });
     // The party's current character: the pieces it wears give their passives to the player unit.
