@@ -513,7 +513,8 @@ TEST_F(TitleScreen, ExitAsksBeforeItEndsTheGame)
 }
 
 // With the pointer off the menu from the start, the first Down lights the first item, New Game,
-// and never the nearest one beneath the pointer, Exit.
+// and never the nearest one beneath the pointer, Exit: Return then starts a new game. (The pulse
+// over a lit row rises and falls, so its colour alone cannot tell the row under load.)
 TEST_F(TitleScreen, TheFirstDownWithThePointerOffTheMenuLightsTheFirstItem)
 {
     EndSharedRun();
@@ -523,15 +524,11 @@ TEST_F(TitleScreen, TheFirstDownWithThePointerOffTheMenuLightsTheFirstItem)
     ASSERT_TRUE(WaitForTitleMenu(run.window));
     std::this_thread::sleep_for(1s);
     PressKeysSlowly(run.window, {"Down"});
-    const int x = kMenuLeft + 160, firstRow = kMenuTop + 32, lastRow = kMenuTop + 5 * kRowHeight + 32;
-    double first = 0, last = 0;
-    EXPECT_TRUE(WaitUntil(20s, [&] {
-        const window_pixels_t pixels = WindowPixels(run.window);
-        first = std::max(first, BlueExcess(pixels, x, firstRow + 20));
-        last = std::max(last, BlueExcess(pixels, x, lastRow + 20));
-        return first > last + 20;
-    })) << "the first row's blue " << first << ", the last row's " << last;
+    std::this_thread::sleep_for(1s);
+    PressKeysSlowly(run.window, {"Return"});
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "[demo] title: new game") > 0; })) << LogText(run.home);
     EXPECT_EQ(CountLogged(run.home, "[demo] title: exit"), 0u);
+    EXPECT_EQ(CountLogged(run.home, "[demo] title: load"), 0u);
 }
 
 // Load, the second item, opens the load screen over the title: the page bar shows each of its
