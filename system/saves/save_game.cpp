@@ -82,6 +82,13 @@ std::uint32_t ProgramVersionWord()
     return ((major << 8 | minor) << 16) | (version->dwProductVersionLS >> 16);
 }
 
+// The caption as the header holds it, up to its terminator.
+std::u16string_view StoredCaption(const save_header_t& header)
+{
+    const std::u16string_view field(header.caption, std::size(header.caption));
+    return field.substr(0, field.find(u'\0'));
+}
+
 void FillHeader(save_header_t& header, const std::u16string& caption, std::string_view label)
 {
     header.length = save_header_size;
@@ -280,8 +287,10 @@ int SaveGameData(int command, int overwrite)
     }
     // Only the file's name: which slot a save went to, without the player's home in the log.
     const std::u16string written = slots.SlotFileName(*slot);
-    DebugPrintf("save: %s slot %zu written to %s", KindWord(*slot), static_cast<std::size_t>(slots.save_number_base + *slot),
-                Utf8(std::u16string_view(written).substr(platform::FileNamePosition(written))).c_str());
+    DebugPrintf("save: %s slot %zu written to %s as \"%s\"", KindWord(*slot),
+                static_cast<std::size_t>(slots.save_number_base + *slot),
+                Utf8(std::u16string_view(written).substr(platform::FileNamePosition(written))).c_str(),
+                Utf8(StoredCaption(point.header)).c_str());
     if (IsAutoSlot(*slot)) {
         KeepAutoSaveAsGlobalData(point, *slot);
         slots.DeleteSnapshot(*slot);

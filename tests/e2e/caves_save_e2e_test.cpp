@@ -162,6 +162,9 @@ TEST(CavesSaveAndLoad, AGameSavedOnFloorTwoLoadsBackWithTheHeroWhereItStood)
     PressKeysSlowly(window, {"Return"});
     ASSERT_TRUE(WaitUntil(30s, [&] { return std::filesystem::exists(file); }))
         << SaveLoadLines(home) << SaveFolderListing(home);
+    // Named after its floor on the save screens, not after the entrance.
+    EXPECT_TRUE(WaitUntil(10s, [&] { return Logged(home, "save001.dat as \"Lantern Caves  2F\""); }))
+        << SaveLoadLines(home);
     PressKeysSlowly(window, {"Return", "Escape"});
 
     // F6, Load (the second entry), the saved panel, and yes to the question. A key a slow frame

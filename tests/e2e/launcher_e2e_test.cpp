@@ -60,6 +60,22 @@ TEST(Launcher, ShowsTheLocalPageAndStartOpensTheGame)
         << "the launcher closed";
 }
 
+// Start waits for the data and so cannot hold the focus when the launcher opens; once it is
+// usable, Enter presses it (not the "Show the manual" button first in line).
+TEST(Launcher, EnterPressesStartOnceTheDataAreReady)
+{
+    game_home_t home;
+    game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_LAUNCHER", ""}}, "launcher-enter");
+    const std::string launcher = WaitForGameWindow(kStartLimit);
+    ASSERT_FALSE(launcher.empty()) << game.output();
+    EXPECT_TRUE(WaitUntil(kStartLimit, [&home] { return LauncherPageLogged(home); })) << game.output();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    PressKeysSlowly(launcher, {"Return"});
+    const std::string gameWindow = WaitForOtherGameWindow({launcher}, std::chrono::seconds(60));
+    EXPECT_FALSE(gameWindow.empty()) << "Enter did not start the game\n" << game.output();
+    EXPECT_EQ(CountLogged(home, "Manual: "), 0u) << "Enter opened the manual";
+}
+
 // A fresh home has stored no account: the settings tab shows empty account fields and says
 // nothing of damaged data; the Cancel button then ends the program before any game window.
 TEST(Launcher, TheSettingsTabOfAFreshHomeAndItsCancelButton)
