@@ -193,7 +193,7 @@ bool StartSettings()
     if (app::LauncherSettings().connectNetwork && app::LauncherSettings().autoUpdate &&
         CallOr(s.launcher.run_automatic_update, false))
         return false;
-    if (!CheckDirectXRuntime()) return false;
+    if (!CheckGraphicsRequirement()) return false;
     if (s.launcher.launcher_dialog && s.launcher.launcher_dialog() == 2) return false;
     messageFontHeight = MessageFontHeightFor(screenWidth, screenHeight);
     CallIf(s.launcher.set_up_message_font);

@@ -85,11 +85,18 @@ int SafetyDialogProc()
     }
 }
 
-bool CheckDirectXRuntime()
+graphics_check_hooks_t& GraphicsCheckHooks()
 {
-    // The run-time files of the original platform have no counterpart here: the shader compiler
-    // comes with the graphics driver, so there is nothing to download.
-    return true;
+    static graphics_check_hooks_t hooks;
+    return hooks;
+}
+
+bool CheckGraphicsRequirement()
+{
+    const graphics_check_hooks_t& hooks = GraphicsCheckHooks();
+    if (!hooks.meets_requirement || hooks.meets_requirement()) return true;
+    DebugPrintf("Warning: no OpenGL 3.3 core context can be made");
+    return !hooks.warning_dialog || hooks.warning_dialog() != 2;
 }
 
 std::u16string VersionText()

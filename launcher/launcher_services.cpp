@@ -3,11 +3,13 @@
 #include "app/main_window.h"
 #include "app/platform_services.h"
 #include "app/shell_services.h"
+#include "app/startup_dialogs.h"
 #include "base/debug_log.h"
 #include "base/language_record.h"
 #include "base/trans_code.h"
 #include "launcher/config_dialog.h"
 #include "launcher/display_settings.h"
+#include "launcher/graphics_warning.h"
 #include "launcher/language_dialog.h"
 #include "launcher/launcher_dialog.h"
 #include "launcher/login_test.h"
@@ -32,6 +34,7 @@ void InstallLauncherServices(app::launcher_services_t& launcher)
     };
     launcher.open_config = OpenConfig;
     launcher.launcher_dialog = RunLauncher;
+    GraphicsCheckHooks().warning_dialog = RunGraphicsWarning;
     launcher.run_automatic_update = [] { return RunUpdateCheck(nullptr); };
     launcher.post_screenshot = PostScreenshot;
     launcher.refresh_display_settings = [] { RefreshDisplaySettings(nullptr); };

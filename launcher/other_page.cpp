@@ -43,6 +43,8 @@ constexpr int kBump = 1332;
 constexpr int kReflect = 1333;
 constexpr std::uint64_t kImageCacheMemory = 0x40000000;
 
+constexpr int kGroupTitles[] = {kCursorMove, kBalloon};
+
 constexpr help_pair_t kOtherHelp[] = {
     {kBalloon, 66}, {kBalloonTime, 67}, {kCursorMove, 68}, {kCursorSpeed, 69}, {kCursorImage, 74},
     {kAdvEffect, 73}, {kImageCache, 192}, {kFilterMin, 55}, {kFilterMag, 55}, {kLimitDifference, 106},
@@ -168,6 +170,7 @@ void InitOtherPage(HWND page)
     if (BattleOptionHooks().set_up)
         BattleOptionHooks().set_up(page);
     AttachHelpTexts(page, kOtherHelp);
+    FitGroupTitleChecks(page, kGroupTitles);
 }
 
 void Selected(HWND page, int id)

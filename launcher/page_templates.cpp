@@ -47,6 +47,11 @@ public:
     {
         return add(id, K::check_box, text, x, y, w, 10, style);
     }
+    builder_t& fontSize(int points)
+    {
+        dialog_.font_size = points;
+        return *this;
+    }
     builder_t& group(text_t text, int x, int y, int w, int h) { return add(-1, K::group_box, text, x, y, w, h); }
     builder_t& restore(int id) { return add(id, K::button, {u"Restore this page's defaults", u"このページを初期設定に戻す"}, 150, 180, 146, 14); }
 
@@ -262,6 +267,22 @@ win::dialog_template_t MakeLauncher(int language)
         .take();
 }
 
+win::dialog_template_t MakeGraphicsWarning(int language)
+{
+    return builder_t(language, 382, 120)
+        .fontSize(10)
+        .add(kGraphicsWarningText, K::static_text,
+             {u"OpenGL 3.3 is not available on this computer, so some scenes may not be shown correctly.\r\n"
+              u"Updating the graphics driver may help.",
+              u"OpenGL 3.3を利用できないため、一部のシーンで正常に表示できない可能性があります。\r\n"
+              u"グラフィックドライバを更新してください。"},
+             7, 7, 368, 59)
+        .add(kGraphicsPlayAnyway, K::button, {u"Play the game anyway", u"このままゲームをプレイする"}, 7, 68, 368, 18,
+             win::BS_DEFPUSHBUTTON)
+        .add(kGraphicsQuit, K::button, {u"Quit the game", u"ゲームを終了する"}, 7, 95, 368, 18)
+        .take();
+}
+
 win::dialog_template_t MakeUpdateProgress(int language)
 {
     return builder_t(language, 240, 76, {u"Downloading the update...", u"更新プログラムをダウンロードしています..."})
@@ -390,6 +411,12 @@ const win::dialog_template_t& LauncherTemplate(int languageIndex)
 {
     static cache_t cache;
     return Cached(cache, languageIndex, MakeLauncher);
+}
+
+const win::dialog_template_t& GraphicsWarningTemplate(int languageIndex)
+{
+    static cache_t cache;
+    return Cached(cache, languageIndex, MakeGraphicsWarning);
 }
 
 const win::dialog_template_t& UpdateProgressTemplate(int languageIndex)

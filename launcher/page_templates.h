@@ -37,6 +37,12 @@ const win::dialog_template_t& LauncherTemplate(int languageIndex);
 const win::dialog_template_t& InformationPageTemplate(int languageIndex);
 const win::dialog_template_t& LauncherSettingsTemplate(int languageIndex);
 
+// The start-up warning that the graphics fall short: the warning, "play anyway" and "quit".
+inline constexpr int kGraphicsWarningText = 1362;
+inline constexpr int kGraphicsPlayAnyway = 1436;
+inline constexpr int kGraphicsQuit = 1437;
+const win::dialog_template_t& GraphicsWarningTemplate(int languageIndex);
+
 // The update download's progress: a status text, a bar (a slider the player cannot move) and
 // Cancel.
 inline constexpr int kUpdateStatusText = 1301;

@@ -72,6 +72,12 @@ void AttachHelpTexts(HWND page, std::span<const help_pair_t> pairs)
     }
 }
 
+void FitGroupTitleChecks(HWND page, std::span<const int> checks)
+{
+    for (int id : checks)
+        win::FitControlToText(win::GetDlgItem(page, id));
+}
+
 void StoreDword(const char16_t* section, const char16_t* name, std::int32_t value, std::int32_t defaultValue)
 {
     if (value == defaultValue && !RegistryValueExists(section, name))

@@ -30,6 +30,10 @@ struct help_pair_t {
 // Attaches each pair's text to its control; pairs whose control the page lacks are skipped.
 void AttachHelpTexts(HWND page, std::span<const help_pair_t> pairs);
 
+// Fits the check boxes that title a page's group boxes to their texts, so that no title is cut
+// short in the page's font.
+void FitGroupTitleChecks(HWND page, std::span<const int> checks);
+
 // Stores a value unless it equals its default and none is stored yet, so that a value the player
 // never moved from its default keeps following the program's default.
 void StoreDword(const char16_t* section, const char16_t* name, std::int32_t value, std::int32_t defaultValue);

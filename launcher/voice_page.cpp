@@ -31,6 +31,8 @@ constexpr std::int32_t kVolumeBits = 0xFFFF;
 constexpr std::int32_t kCharacterOff = 0x10000;
 constexpr const char16_t* kDefaultSample = u"Nk20040";
 
+constexpr int kGroupTitles[] = {kMale, kFemale};
+
 constexpr help_pair_t kVoiceHelp[] = {
     {kMale, 76}, {kFemale, 77}, {kVoiceSkip, 32}, {kVoiceRestore, 198}, {1350, 222}, {IDCANCEL, 14},
 };
@@ -234,6 +236,7 @@ void InitVoicePage(HWND page)
     }
     RefreshRows(page);
     AttachHelpTexts(page, kVoiceHelp);
+    FitGroupTitleChecks(page, kGroupTitles);
 }
 
 void GroupClicked(HWND page, bool female)

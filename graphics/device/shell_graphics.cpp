@@ -1,6 +1,7 @@
 #include "graphics/device/shell_graphics.h"
 
 #include "app/main_window.h"
+#include "app/startup_dialogs.h"
 #include "base/debug_log.h"
 #include "graphics/device/cursor_pictures.h"
 #include "graphics/device/d3d_application.h"
@@ -12,6 +13,7 @@
 #include "graphics/device/texture.h"
 #include "graphics/text/text_services.h"
 #include "platform/gfx/d3dx_tex.h"
+#include "platform/gfx/gl/gl_requirement.h"
 #include "platform/sys.h"
 #include "platform/win/window_system.h"
 
@@ -201,4 +203,5 @@ void InstallGraphicsServices(rothmel::app::graphics_services_t& graphics)
     InstallFrame(graphics);
     InstallCursorPictures(graphics);
     InstallCaptureAndOverlay(graphics);
+    GraphicsCheckHooks().meets_requirement = rothmel::gfx::GlRequirementMet;
 }

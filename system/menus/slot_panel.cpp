@@ -8,6 +8,7 @@
 #include "base/message_table.h"
 #include "graphics/device/d3d_application.h"
 #include "graphics/device/texture.h"
+#include "graphics/text/d3d_font.h"
 #include "platform/byte_order.h"
 #include "system/menus/menu_texts.h"
 #include "system/saves/caption_text.h"
@@ -29,6 +30,8 @@ constexpr D3DCOLOR kTextColour = 0xFFFFFFFF;
 constexpr D3DCOLOR kLabelColour = 0xFFFFFF80;
 constexpr D3DCOLOR kDateColour = 0xFFC0FFC0;
 constexpr D3DCOLOR kDimmedColour = 0xFF808080;
+// Thumbnails are drawn smaller than the screen they were taken of.
+constexpr std::int32_t kThumbnailMipLevels = 3;
 
 
 std::u16string LabelOf(std::int16_t kind)
@@ -77,6 +80,28 @@ std::vector<D3DFORMAT> ThumbnailFormats()
     return formats;
 }
 
+class thumbnail_mip_levels_t {
+public:
+    thumbnail_mip_levels_t() : saved_(D3D_TextureMipLevels) { D3D_TextureMipLevels = kThumbnailMipLevels; }
+    ~thumbnail_mip_levels_t() { D3D_TextureMipLevels = saved_; }
+    thumbnail_mip_levels_t(const thumbnail_mip_levels_t&) = delete;
+    thumbnail_mip_levels_t& operator=(const thumbnail_mip_levels_t&) = delete;
+
+private:
+    std::int32_t saved_;
+};
+
+// The width a line of the panel's text has for its text, right of `left`.
+float LineWidth(const menu2::CMenu2Item::SDrawParam& cell, float left) { return cell.x + cell.width - left - 4; }
+
+float DrawnWidth(D3DFont* font, std::u16string_view text)
+{
+    TextSize size;
+    font->shared->MeasureText(size, text.data(), text.data() + text.size(), font->drawFlags, nullptr,
+                              font->iconSet.get());
+    return static_cast<float>(size.width) * font->scaleX;
+}
+
 void DrawLine(const menu2::CMenu2Item::SDrawParam& cell, D3DFont* font, float left, float top, float height,
               const std::u16string& text, D3DCOLOR colour)
 {
@@ -84,7 +109,7 @@ void DrawLine(const menu2::CMenu2Item::SDrawParam& cell, D3DFont* font, float le
     menu2::CMenu2Item::SDrawParam line = cell;
     line.x = left;
     line.y = top;
-    line.width = cell.x + cell.width - left - 4;
+    line.width = LineWidth(cell, left);
     line.height = height;
     menu2::DrawItemText(line, font, colour, menu2::CMenu2Item::Shade(colour) & 0xFF000000u, nullptr, text.c_str(),
                         static_cast<std::int32_t>(text.size()));
@@ -112,6 +137,7 @@ slot_thumbnail_t LoadSlotThumbnail(int slot, std::uint32_t codePage)
     thumbnail.caption = snapshot->tag.caption;
     thumbnail.flag = (snapshot->tag.flags & 1u) != 0;
     const std::vector<std::uint8_t> bitmap = WithoutTag(snapshot->picture, found->offset);
+    const thumbnail_mip_levels_t mipLevels;
     for (const D3DFORMAT format : ThumbnailFormats()) {
         D3DTexture* texture = nullptr;
         if (SUCCEEDED(D3D_CreateTextureFromMemory(bitmap.data(), static_cast<std::uint32_t>(bitmap.size()), &texture,
@@ -122,6 +148,27 @@ slot_thumbnail_t LoadSlotThumbnail(int slot, std::uint32_t codePage)
         }
     }
     return thumbnail;
+}
+
+std::u16string FitCaptionToWidth(std::u16string caption, float width,
+                                 const std::function<float(std::u16string_view)>& measure)
+{
+    while (!caption.empty() && measure(caption) > width) {
+        const bool pair = caption.size() >= 2 && caption.back() >= 0xDC00 && caption.back() <= 0xDFFF &&
+                          caption[caption.size() - 2] >= 0xD800 && caption[caption.size() - 2] <= 0xDBFF;
+        caption.resize(caption.size() - (pair ? 2 : 1));
+    }
+    return caption;
+}
+
+thumbnail_source_t ThumbnailSource(std::uint32_t width, std::uint32_t height)
+{
+    std::int32_t shownWidth = static_cast<std::int32_t>(width);
+    std::int32_t shownHeight = static_cast<std::int32_t>(height);
+    saves::FitSnapshotSize(shownWidth, shownHeight);
+    const float left = (static_cast<float>(width) - static_cast<float>(shownWidth)) / 2;
+    const float top = (static_cast<float>(height) - static_cast<float>(shownHeight)) / 2;
+    return {left, top, left + static_cast<float>(shownWidth), top + static_cast<float>(shownHeight)};
 }
 
 std::u16string CaptionOf(const save_header_t& header)
@@ -170,7 +217,11 @@ void DrawSlotPanel(const slot_panel_t& panel, const menu2::CMenu2Item::SDrawPara
     D3DTexture* thumbnail = panel.thumbnail ? panel.thumbnail.get() : pictures.empty_thumbnail.get();
     if (thumbnail != nullptr) {
         const D3DRECTF area{cell.x + margin, cell.y + margin, cell.x + margin + thumbWidth, cell.y + margin + thumbHeight};
-        D3D_DrawTexture(thumbnail, area, nullptr, tint, 0);
+        // A picture whose size is not known yet (loaded on first use) is shown whole.
+        const thumbnail_source_t shown = ThumbnailSource(thumbnail->imageWidth, thumbnail->imageHeight);
+        const D3DRECTF source{shown.left, shown.top, shown.right, shown.bottom};
+        D3D_DrawTexture(thumbnail, area, thumbnail->imageWidth != 0 && thumbnail->imageHeight != 0 ? &source : nullptr,
+                        tint, 0);
     }
     D3DTexture* mark = panel.kind == kQuickSlot ? pictures.quick.get() : panel.kind == kNewestSlot ? pictures.fresh.get() : nullptr;
     if (mark != nullptr) {
@@ -183,7 +234,11 @@ void DrawSlotPanel(const slot_panel_t& panel, const menu2::CMenu2Item::SDrawPara
     const D3DCOLOR text = panel.dim != 0 ? kDimmedColour : kTextColour;
     DrawLine(cell, font, left, cell.y + margin, line, panel.number_text + u"  " + panel.label,
              panel.dim != 0 ? kDimmedColour : kLabelColour);
-    DrawLine(cell, font, left, cell.y + margin + line, line, panel.caption, text);
+    if (font != nullptr && font->shared) {
+        const std::u16string caption = FitCaptionToWidth(
+            panel.caption, LineWidth(cell, left), [font](std::u16string_view shown) { return DrawnWidth(font, shown); });
+        DrawLine(cell, font, left, cell.y + margin + line, line, caption, text);
+    }
     DrawLine(cell, font, left, cell.y + margin + 2 * line, line, panel.date_text, panel.dim != 0 ? kDimmedColour : kDateColour);
 }
 

@@ -3,8 +3,10 @@
 // does not check shows the empty thumbnail).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "system/saves/slot_directory.h"
 #include "ui/grid_menu.h"
@@ -45,6 +47,16 @@ struct slot_thumbnail_t {
     bool flag = false;
 };
 slot_thumbnail_t LoadSlotThumbnail(int slot, std::uint32_t codePage);
+// A caption cut from its end, one character at a time (a surrogate pair as one), until `measure`
+// gives it a width within `width`; nothing may be left.
+std::u16string FitCaptionToWidth(std::u16string caption, float width,
+                                 const std::function<float(std::u16string_view)>& measure);
+// The part of a thumbnail picture of that size that is shown: the picture limited to the
+// 1280:720 frame, centred in it.
+struct thumbnail_source_t {
+    float left, top, right, bottom;
+};
+thumbnail_source_t ThumbnailSource(std::uint32_t width, std::uint32_t height);
 // A picture by name ("bmp\NAME"); null when missing.
 std::shared_ptr<D3DTexture> LoadMenuPicture(const char16_t* name);
 

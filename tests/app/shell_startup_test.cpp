@@ -101,6 +101,15 @@ protected:
         };
     }
 
+    // Settings and stand-ins as a first start that has answered the network question finds them.
+    void StartAfresh()
+    {
+        rothmel::registry::use_memory();
+        WriteRegistryDword(0, u"main", u"ConnectNetwork");
+        ShellServices() = {};
+        InstallStandIns();
+    }
+
     static std::vector<win::message_box_t> Boxes() { return win::TakeShownMessageBoxes(); }
 
     std::string folder_;
@@ -165,10 +174,7 @@ TEST_F(StartUpTest, FailuresTakeTheShutdownPathAndKeepSafetyQuitAsTheStepLeftIt)
     };
     for (const row_t& row : rows) {
         SCOPED_TRACE(row.name);
-        rothmel::registry::use_memory();
-        WriteRegistryDword(0, u"main", u"ConnectNetwork");
-        ShellServices() = {};
-        InstallStandIns();
+        StartAfresh();
         row.fail(ShellServices());
         calls_.clear();
         EXPECT_EQ(WinMain(), 0);
@@ -184,6 +190,46 @@ TEST_F(StartUpTest, FailuresTakeTheShutdownPathAndKeepSafetyQuitAsTheStepLeftIt)
         }
         EXPECT_FALSE(win::IsWindow(mainWindow));
     }
+}
+
+// The graphics warning shows only when the graphics fall short of the device's requirement; a
+// player who plays on reaches the launcher and the game, one who quits ends before any window.
+TEST_F(StartUpTest, TheGraphicsWarningShowsOnlyWhenTheGraphicsFallShort)
+{
+    struct row_t {
+        const char* name;
+        bool met;
+        int answer;
+        int warnings;
+        bool played;
+    };
+    const row_t rows[] = {
+        {"met", true, 2, 0, true},
+        {"short, play anyway", false, 1, 1, true},
+        {"short, quit", false, 2, 1, false},
+    };
+    for (const row_t& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartAfresh();
+        auto& s = ShellServices();
+        int warnings = 0;
+        GraphicsCheckHooks().meets_requirement = [&] { return row.met; };
+        GraphicsCheckHooks().warning_dialog = [&] {
+            ++warnings;
+            return row.answer;
+        };
+        Record(s.launcher.launcher_dialog, "launcher", 1);
+        calls_.clear();
+        EXPECT_EQ(WinMain(), 0);
+        EXPECT_EQ(warnings, row.warnings);
+        EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "launcher"), row.played ? 1 : 0);
+        EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "init_var"), row.played ? 1 : 0);
+        EXPECT_EQ(calls_.back(), "sound_release") << "the whole shutdown path ran";
+        if (!row.played) {
+            EXPECT_EQ(ReadDword(u"SafetyQuit"), -1) << "no window was made";
+        }
+    }
+    GraphicsCheckHooks() = {};
 }
 
 // After an unclean end the safety box comes first. A crash while the game ran in the background

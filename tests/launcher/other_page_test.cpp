@@ -89,3 +89,31 @@ TEST_F(OtherPage, NoAnswerToTheRestoreQuestionChangesNothing)
 }
 
 }  // namespace
+
+// The check boxes that title group boxes, on the other page (F10) and the voice page (F11), are
+// fitted to their text and keep their place. The scripted backend draws every character four
+// dialog units (7 pixels) wide; a box 10 units (18 pixels) high takes the whole units holding
+// the text and a square box: 4 units a character and 11 more.
+TEST_F(OtherPage, TheCheckBoxesTitlingGroupsHereAndOnTheVoicePageAreFittedToTheirText)
+{
+    struct row_t {
+        int command;
+        int id;
+        int left;
+    };
+    for (const row_t row : {row_t{41014, 1203, 10}, row_t{41014, 1206, 158}, row_t{41015, 1307, 10},
+                            row_t{41015, 1308, 158}}) {
+        SCOPED_TRACE(row.id);
+        RECT r{};
+        std::u16string text;
+        win::PushDialogAnswer([&](HWND) {
+            r = win::GetDlgItemRect(CurrentConfigPage(), row.id);
+            text = win::GetDlgItemText(CurrentConfigPage(), row.id);
+        });
+        rothmel::launcher::OpenConfig(row.command);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(r.left, row.left);
+        EXPECT_EQ(r.right - r.left, 4 * static_cast<int>(text.size()) + 11);
+        EXPECT_EQ(r.bottom - r.top, 10);
+    }
+}

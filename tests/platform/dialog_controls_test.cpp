@@ -226,3 +226,56 @@ TEST_F(DialogControls, APictureKeepsOnlyAWholeImageAndGrowsFromItsCorner)
     });
     win::DialogBoxParam(dialog, nullptr, HostProc, 0);
 }
+
+// A check box takes its text's width plus its height (the room for its box), in whole dialog
+// units that hold those pixels; the scripted backend draws every character four units wide.
+TEST_F(DialogControls, ACheckBoxFittedToItsTextTakesTheTextsWidthPlusItsHeight)
+{
+    struct fit_case_t {
+        const char16_t* text;
+        int height;  // dialog units: 18 pixels for 10, 24 for 13
+        int width;   // dialog units after the fit
+    };
+    const fit_case_t cases[] = {
+        {u"check", 10, 31},          // 35 + 18 = 53 pixels
+        {u"Balloon help", 10, 59},   // 84 + 18 = 102 pixels: wider than before
+        {u"Balloon help", 13, 62},   // 84 + 24 = 108 pixels
+        {u"&Full screen", 10, 55},   // the mnemonic mark is not drawn
+        {u"Fish && chips", 10, 59},  // "&&" draws one ampersand
+        {u"", 10, 11},               // the box alone
+    };
+    for (const fit_case_t& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        win::PushDialogAnswer([&](HWND dialog) {
+            win::SetDlgItemText(dialog, kCheck, c.text);
+            win::SizeDlgItem(dialog, kCheck, 50, c.height);
+            EXPECT_TRUE(win::FitControlToText(win::GetDlgItem(dialog, kCheck)));
+            const RECT r = win::GetDlgItemRect(dialog, kCheck);
+            EXPECT_EQ((std::vector<std::int32_t>{r.left, r.top, r.right, r.bottom}),
+                      (std::vector<std::int32_t>{0, 100, c.width, 100 + c.height}));
+            win::EndDialog(dialog, 0);
+        });
+        win::DialogBoxParam(HostTemplate(), nullptr, HostProc, 0);
+    }
+}
+
+TEST_F(DialogControls, FittingSpansPagesAndRefusesWhatIsNoControl)
+{
+    constexpr int kPageCheck = 302;
+    win::dialog_template_t page;
+    page.controls = {{kPageCheck, win::control_kind_t::check_box, u"Male voices", RECT{10, 4, 90, 14}, 0}};
+    win::PushDialogAnswer([&](HWND dialog) {
+        const HWND shown = win::CreateChildDialog(page, dialog, kTabs, PageProc, 1);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(win::FitControlToText(win::GetDlgItem(shown, kPageCheck)));
+        const RECT r = win::GetDlgItemRect(shown, kPageCheck);
+        EXPECT_EQ(r.left, 10);
+        EXPECT_EQ(r.right, 10 + 55) << "77 + 18 pixels";
+        EXPECT_EQ(r.bottom - r.top, 10);
+        EXPECT_FALSE(win::FitControlToText(nullptr));
+        EXPECT_FALSE(win::FitControlToText(dialog)) << "a dialog is no control";
+        EXPECT_FALSE(win::FitControlToText(shown)) << "nor is a page";
+        win::EndDialog(dialog, 0);
+    });
+    win::DialogBoxParam(HostTemplate(), nullptr, HostProc, 0);
+}

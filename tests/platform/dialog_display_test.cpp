@@ -242,6 +242,86 @@ TEST_F(DialogOnDisplay, ControlsKeepTheirTemplatePlacesWhateverTheirTexts)
     }
 }
 
+struct check_shown_t {
+    std::string text;
+    int width = 0;      // the check box's allocation
+    int height = 0;
+    int textWidth = 0;  // the whole text in the label's font
+    bool cut = false;   // the label ends in an ellipsis
+};
+
+void CollectCheckBoxes(GtkWidget* widget, gpointer data)
+{
+    auto& shown = *static_cast<std::vector<check_shown_t>*>(data);
+    if (GTK_IS_CHECK_BUTTON(widget)) {
+        GtkLabel* label = GTK_LABEL(gtk_bin_get_child(GTK_BIN(widget)));
+        GtkAllocation place;
+        gtk_widget_get_allocation(widget, &place);
+        PangoLayout* whole = gtk_widget_create_pango_layout(GTK_WIDGET(label), gtk_label_get_text(label));
+        int textWidth = 0;
+        pango_layout_get_pixel_size(whole, &textWidth, nullptr);
+        g_object_unref(whole);
+        shown.push_back({gtk_label_get_text(label), place.width, place.height, textWidth,
+                         pango_layout_is_ellipsized(gtk_label_get_layout(label)) != FALSE});
+    }
+    if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), CollectCheckBoxes, data);
+}
+
+constexpr int kFitTabs = 1270;
+constexpr int kFittedCheck = 1203;
+constexpr int kPageFittedCheck = 1307;
+constexpr int kUnfittedCheck = 1206;
+
+LRESULT FitPageProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+LRESULT FitProbeProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == win::WM_INITDIALOG) {
+        win::SetDialogUserData(dialog, lParam);
+        win::dialog_template_t page;
+        page.controls = {{kPageFittedCheck, win::control_kind_t::check_box, u"Male voices of every character",
+                          RECT{6, 4, 46, 14}, 0}};
+        const HWND shown = win::CreateChildDialog(page, dialog, kFitTabs, FitPageProc, 0);
+        EXPECT_TRUE(win::FitControlToText(win::GetDlgItem(shown, kPageFittedCheck)));
+        EXPECT_TRUE(win::FitControlToText(win::GetDlgItem(dialog, kFittedCheck)));
+        win::SetDialogTimer(dialog, 1, 200);
+        return 1;
+    }
+    if (message != WM_TIMER) return 0;
+    WalkShownWindows(CollectCheckBoxes, reinterpret_cast<gpointer>(win::GetDialogUserData(dialog)));
+    win::EndDialog(dialog, 1);
+    return 1;
+}
+
+// A check box that titles a group is fitted to its text in the font it is drawn in, on a dialog
+// and on a page: the whole caption shows, where the same caption left at its template width is
+// cut short.
+TEST_F(DialogOnDisplay, ACheckBoxFittedToItsTextShowsItsWholeCaption)
+{
+    win::dialog_template_t dialog;
+    dialog.title = u"Fit";
+    dialog.font = u"Segoe UI";
+    dialog.width = 300;
+    dialog.height = 140;
+    dialog.controls = {
+        {kFittedCheck, win::control_kind_t::check_box, u"Move the cursor onto the &default button", RECT{10, 4, 50, 14}, 0},
+        {kUnfittedCheck, win::control_kind_t::check_box, u"Balloon help over every control", RECT{160, 4, 200, 14}, 0},
+        {kFitTabs, win::control_kind_t::tab, u"", RECT{4, 20, 296, 136}, 0},
+    };
+    std::vector<check_shown_t> shown;
+    ASSERT_EQ(win::DialogBoxParam(dialog, nullptr, FitProbeProc, reinterpret_cast<LPARAM>(&shown)), 1);
+    ASSERT_EQ(shown.size(), 3u);
+    for (const check_shown_t& check : shown) {
+        SCOPED_TRACE(check.text);
+        if (check.text == "Balloon help over every control") {
+            EXPECT_TRUE(check.cut) << "left at its template width";
+            continue;
+        }
+        EXPECT_FALSE(check.cut) << check.width << " pixels for a text of " << check.textWidth;
+        EXPECT_GE(check.width, check.textWidth + check.height);
+    }
+}
+
 // A port that takes connections and counts them, answering nothing.
 class WebViewPortCounter {
 public:

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace {
+// Named, so that its using-directive stays inside it when test files are compiled together.
+namespace input_keys_test {
 
 using namespace platform::input;
 
@@ -203,4 +204,4 @@ TEST(InputKeyState, CodesOutsideTheKeyRangeAreNeverDown)
     EXPECT_EQ(GetAsyncKeyState(-1), 0);
 }
 
-}  // namespace
+}  // namespace input_keys_test

@@ -3,7 +3,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-namespace {
+// Named, so that its using-directive stays inside it when test files are compiled together.
+namespace input_pads_test {
 
 using namespace platform::input;
 
@@ -135,4 +136,4 @@ TEST(Pads, NoPadMeansNotConnected)
     EXPECT_EQ(joystick_device_t::Create(guid_t{}), nullptr);
 }
 
-}  // namespace
+}  // namespace input_pads_test

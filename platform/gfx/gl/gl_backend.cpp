@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/gfx/gfx_log.h"
 #include "platform/gfx/gl/gl_objects.h"
+#include "platform/gfx/gl/gl_requirement.h"
 #include "platform/win/sdl_window.h"
 
 namespace rothmel::gfx {
@@ -81,6 +82,53 @@ std::string GlString(GLenum name)
     return text != nullptr ? text : "";
 }
 
+// The context every draw needs: OpenGL 3.3, core profile.
+constexpr int kRequiredVersion = 33;
+
+void RequestCoreContext()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kRequiredVersion / 10);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kRequiredVersion % 10);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+}
+
+// Of the current context; a driver may give less than asked for.
+bool CurrentContextMeetsVersion()
+{
+    if (epoxy_gl_version() >= kRequiredVersion) {
+        return true;
+    }
+    LogLine("OpenGL device: version %d.%d is below 3.3", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    return false;
+}
+
+// A hidden window and a context of the needed version, made and dropped again; whatever context
+// was current stays current.
+bool MakesRequiredContext()
+{
+    RequestCoreContext();
+    SDL_Window* window = SDL_CreateWindow("check", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) {
+        LogLine("OpenGL check: no window: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    bool met = false;
+    if (context == nullptr) {
+        LogLine("OpenGL check: no 3.3 core context: %s", SDL_GetError());
+    } else {
+        SDL_GL_MakeCurrent(window, context);
+        met = CurrentContextMeetsVersion();
+        SDL_GL_MakeCurrent(previousWindow, previousContext);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(window);
+    return met;
+}
+
 D3DFORMAT DisplayFormat(std::uint32_t sdlFormat)
 {
     return SDL_BITSPERPIXEL(sdlFormat) == 16 ? D3DFMT_R5G6B5 : D3DFMT_X8R8G8B8;
@@ -146,15 +194,14 @@ void gl_backend_t::MakeCurrent()
     }
 }
 
+
 HRESULT gl_backend_t::Open(D3DPRESENT_PARAMETERS& params)
 {
     if (!StartVideo()) {
         LogLine("OpenGL device: no video: %s", SDL_GetError());
         return D3DERR_NOTAVAILABLE;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    RequestCoreContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // For a window made here; one made by the window layer keeps the visual it has.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -178,8 +225,7 @@ HRESULT gl_backend_t::Open(D3DPRESENT_PARAMETERS& params)
     }
     SDL_GL_MakeCurrent(window_, context_);
     glThread_ = std::this_thread::get_id();
-    if (epoxy_gl_version() < 33) {
-        LogLine("OpenGL device: version %d.%d is below 3.3", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    if (!CurrentContextMeetsVersion()) {
         return D3DERR_NOTAVAILABLE;
     }
     s3tc_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
@@ -413,4 +459,16 @@ void gl_backend_t::DrainReleases()
 }
 
 } // namespace gl
+
+bool GlRequirementMet()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        LogLine("OpenGL check: no video: %s", SDL_GetError());
+        return false;
+    }
+    const bool met = gl::MakesRequiredContext();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return met;
+}
+
 } // namespace rothmel::gfx

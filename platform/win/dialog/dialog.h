@@ -226,6 +226,11 @@ struct control_font_t {
 };
 bool SetControlFont(HWND control, std::optional<control_font_t> font);
 std::optional<control_font_t> GetControlFont(HWND control);
+// Gives a control (a check box or radio button) the width of its text in its font plus its
+// height, the room for its box (more where the desktop theme's box needs it), keeping its place
+// and height. False for a handle that is no control of a running dialog, or a text the backend
+// cannot measure.
+bool FitControlToText(HWND control);
 // Dots per inch of the monitor that shows the dialog holding a control (or the dialog itself);
 // 96 when unknown.
 int GetDialogDpi(HWND window);

@@ -208,8 +208,8 @@ void OnActivate(GtkEntry*, gpointer data)
 }
 
 
-int PixelsX(int units) { return units * dialog_detail::kUnitX / dialog_detail::kUnitXDivisor; }
-int PixelsY(int units) { return units * dialog_detail::kUnitY / dialog_detail::kUnitYDivisor; }
+using dialog_detail::UnitsToPixelsX;
+using dialog_detail::UnitsToPixelsY;
 
 // The backend's own text of a combo box or the labels of a tab control, from the model.
 void FillItems(control_state_t& control)
@@ -277,8 +277,8 @@ void ShowPicture(control_state_t& control)
         }
     }
     const RECT& r = control.control.rect;
-    GdkPixbuf* scaled = gdk_pixbuf_scale_simple(image, std::max(1, PixelsX(RectWidth(r))),
-                                                std::max(1, PixelsY(RectHeight(r))), GDK_INTERP_BILINEAR);
+    GdkPixbuf* scaled = gdk_pixbuf_scale_simple(image, std::max(1, UnitsToPixelsX(RectWidth(r))),
+                                                std::max(1, UnitsToPixelsY(RectHeight(r))), GDK_INTERP_BILINEAR);
     gtk_image_set_from_pixbuf(GTK_IMAGE(control.widget), scaled);
     g_object_unref(scaled);
     g_object_unref(image);
@@ -523,8 +523,8 @@ void PlaceControls(dialog_state_t& dialog, GtkFixed* layout)
         GtkWidget* widget = MakeWidget(dialog, control);
         FitText(control, widget);
         const RECT& r = control.control.rect;
-        gtk_widget_set_size_request(widget, PixelsX(RectWidth(r)), PixelsY(RectHeight(r)));
-        gtk_fixed_put(layout, widget, PixelsX(r.left + dialog.origin.x), PixelsY(r.top + dialog.origin.y));
+        gtk_widget_set_size_request(widget, UnitsToPixelsX(RectWidth(r)), UnitsToPixelsY(RectHeight(r)));
+        gtk_fixed_put(layout, widget, UnitsToPixelsX(r.left + dialog.origin.x), UnitsToPixelsY(r.top + dialog.origin.y));
         control.widget = widget;
         ShowHelpText(control);
         SyncState(control);
@@ -715,11 +715,13 @@ public:
     void state_changed(dialog_state_t& dialog, control_state_t& control) override
     {
         SyncState(control);
-        if (control.widget && dialog.layout) {
+        // A page's controls lie on the layout of the dialog at the top of its parents.
+        GtkWidget* layout = static_cast<GtkWidget*>(dialog_detail::RootOf(dialog).layout);
+        if (control.widget && layout) {
             const RECT& r = control.control.rect;
-            gtk_widget_set_size_request(GTK_WIDGET(control.widget), PixelsX(RectWidth(r)), PixelsY(RectHeight(r)));
-            gtk_fixed_move(GTK_FIXED(dialog_detail::RootOf(dialog).layout), GTK_WIDGET(control.widget),
-                           PixelsX(r.left + dialog.origin.x), PixelsY(r.top + dialog.origin.y));
+            gtk_widget_set_size_request(GTK_WIDGET(control.widget), UnitsToPixelsX(RectWidth(r)), UnitsToPixelsY(RectHeight(r)));
+            gtk_fixed_move(GTK_FIXED(layout), GTK_WIDGET(control.widget),
+                           UnitsToPixelsX(r.left + dialog.origin.x), UnitsToPixelsY(r.top + dialog.origin.y));
         }
         if (control.widget && control.visible)
             gtk_widget_show_all(GTK_WIDGET(control.widget));
@@ -812,6 +814,34 @@ public:
         const double resolution = screen ? gdk_screen_get_resolution(screen) : -1.0;
         const int scale = dialog.window ? gtk_widget_get_scale_factor(GTK_WIDGET(dialog.window)) : 1;
         return static_cast<int>((resolution > 0 ? resolution : 96.0) * scale);
+    }
+
+    std::optional<int> text_width(dialog_state_t&, control_state_t& control) override
+    {
+        GtkWidget* widget = GTK_WIDGET(control.widget);
+        GtkWidget* label = widget && GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : widget;
+        if (!label || !GTK_IS_LABEL(label))
+            return std::nullopt;
+        // The label's natural width: its whole text in its own font (an ellipsizing label asks for
+        // all of it), with what the theme puts around it.
+        int width = 0;
+        gtk_widget_get_preferred_width(label, nullptr, &width);
+        return width;
+    }
+
+    int box_room(dialog_state_t&, control_state_t& control, int heightPixels) override
+    {
+        GtkWidget* widget = GTK_WIDGET(control.widget);
+        GtkWidget* label = widget && GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
+        if (!label)
+            return heightPixels;
+        // What the theme draws beside the label: the whole control's natural width less the
+        // label's.
+        int whole = 0;
+        int text = 0;
+        gtk_widget_get_preferred_width(widget, nullptr, &whole);
+        gtk_widget_get_preferred_width(label, nullptr, &text);
+        return std::max(heightPixels, whole - text);
     }
 
     void beep() override

@@ -293,6 +293,21 @@ std::optional<control_font_t> GetControlFont(HWND handle)
     return control ? control->font : std::nullopt;
 }
 
+bool FitControlToText(HWND handle)
+{
+    const auto [dialog, control] = ControlOf(handle);
+    if (!control)
+        return false;
+    const std::optional<int> text = ActiveBackend().text_width(*dialog, *control);
+    if (!text)
+        return false;
+    RECT& r = control->control.rect;
+    const int pixels = *text + ActiveBackend().box_room(*dialog, *control, dialog_detail::UnitsToPixelsY(RectHeight(r)));
+    r.right = r.left + dialog_detail::PixelsToUnitsX(pixels);
+    ActiveBackend().state_changed(*dialog, *control);
+    return true;
+}
+
 int GetDialogDpi(HWND window)
 {
     dialog_state_t* dialog = ControlOf(window).first;

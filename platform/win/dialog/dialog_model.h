@@ -17,6 +17,11 @@ inline constexpr int kUnitXDivisor = 4;
 inline constexpr int kUnitY = 15;
 inline constexpr int kUnitYDivisor = 8;
 
+inline constexpr int UnitsToPixelsX(int units) { return units * kUnitX / kUnitXDivisor; }
+inline constexpr int UnitsToPixelsY(int units) { return units * kUnitY / kUnitYDivisor; }
+// The fewest whole units across that hold `pixels`.
+inline constexpr int PixelsToUnitsX(int pixels) { return (pixels * kUnitXDivisor + kUnitX - 1) / kUnitX; }
+
 // A page's controls start this far below the top of the tab control that hosts it (dialog
 // units): the row of tabs lies above.
 inline constexpr int kTabRowHeight = 18;
@@ -114,6 +119,12 @@ public:
     virtual void font_changed(dialog_state_t& dialog, control_state_t& control) = 0;
     // Dots per inch of the monitor showing the dialog.
     virtual int dpi(dialog_state_t& dialog) = 0;
+    // How wide the control's text is drawn, in pixels of its own font (else the dialog's), as the
+    // player reads it (without mnemonic marks); nothing when it cannot be measured.
+    virtual std::optional<int> text_width(dialog_state_t& dialog, control_state_t& control) = 0;
+    // The room a control draws beside its text (a check box's box and the gap after it), at least
+    // `heightPixels`, the room a Win32 box takes: a desktop theme's box may want more.
+    virtual int box_room(dialog_state_t& dialog, control_state_t& control, int heightPixels) = 0;
     // Checked, enabled, shown, placed and sized, the slider's range and position, items and
     // selection, the picture.
     virtual void state_changed(dialog_state_t& dialog, control_state_t& control) = 0;

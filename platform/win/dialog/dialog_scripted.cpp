@@ -66,6 +66,20 @@ public:
     void help_changed(dialog_state_t&, control_state_t&) override {}
     void font_changed(dialog_state_t&, control_state_t&) override {}
     int dpi(dialog_state_t&) override { return monitorDpi; }
+    // No font here: every character shown is as wide as the templates' average character, four
+    // dialog units across.
+    std::optional<int> text_width(dialog_state_t&, control_state_t& control) override
+    {
+        const std::u16string& text = control.control.text;
+        int shown = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'&' && ++i == text.size())
+                break;  // a mark shows nothing; "&&" shows one ampersand
+            ++shown;
+        }
+        return dialog_detail::UnitsToPixelsX(4 * shown);
+    }
+    int box_room(dialog_state_t&, control_state_t&, int heightPixels) override { return heightPixels; }
     void state_changed(dialog_state_t&, control_state_t&) override {}
     void show_page(dialog_state_t&) override {}
     void hide_page(dialog_state_t&) override {}

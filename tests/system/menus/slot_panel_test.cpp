@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "base/checksum.h"
+#include "graphics/device/d3d_application.h"
+#include "graphics/device/texture.h"
+#include "platform/gfx/device_fixture.h"
+#include "platform/gfx/recording_backend.h"
 #include "platform/byte_order.h"
 #include "platform/codepage.h"
 #include "system/menus/menu_texts.h"
@@ -87,6 +91,83 @@ TEST_F(SlotPanelTest, APictureOfAnotherSlotHandsNothing)
     EXPECT_TRUE(panel.snapshot_caption.empty());
     EXPECT_FALSE(panel.snapshot_flag);
     EXPECT_EQ(panel.thumbnail, nullptr);
+}
+
+// A caption too wide for the panel loses characters from its end until it fits; a character
+// outside the basic plane goes whole.
+TEST_F(SlotPanelTest, ACaptionIsShortenedFromItsEndUntilItFits)
+{
+    // Ten pixels per character (a surrogate pair is one character).
+    const auto measure = [](std::u16string_view text) {
+        float width = 0;
+        for (char16_t c : text)
+            if (c < 0xDC00 || c > 0xDFFF) width += 10;
+        return width;
+    };
+    struct row_t {
+        const char16_t* caption;
+        float width;
+        const char16_t* shown;
+    };
+    const row_t rows[] = {
+        {u"In the caves", 120, u"In the caves"},
+        {u"In the caves", 119, u"In the cave"},
+        {u"In the caves", 55, u"In th"},
+        {u"In the caves", 5, u""},
+        {u"ab\U0001F600", 29, u"ab"},
+        {u"ab\U0001F600", 30, u"ab\U0001F600"},
+        {u"", 0, u""},
+    };
+    for (const row_t& row : rows) {
+        SCOPED_TRACE(row.width);
+        EXPECT_EQ(FitCaptionToWidth(row.caption, row.width, measure), row.shown);
+    }
+}
+
+// The part of a snapshot a panel shows fits the 1280:720 frame, centred in the picture.
+TEST_F(SlotPanelTest, AThumbnailShowsItsPictureLimitedToTheWideFrame)
+{
+    struct row_t {
+        std::uint32_t width, height;
+        thumbnail_source_t shown;
+    };
+    const row_t rows[] = {
+        {1280, 720, {0, 0, 1280, 720}},
+        {1920, 1200, {0, 60, 1920, 1140}},
+        {400, 300, {0, 37.5f, 400, 262.5f}},
+        {2560, 720, {640, 0, 1920, 720}},
+        {720, 1280, {0, 437.5f, 720, 842.5f}},
+    };
+    for (const row_t& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        const thumbnail_source_t shown = ThumbnailSource(row.width, row.height);
+        EXPECT_FLOAT_EQ(shown.left, row.shown.left);
+        EXPECT_FLOAT_EQ(shown.top, row.shown.top);
+        EXPECT_FLOAT_EQ(shown.right, row.shown.right);
+        EXPECT_FLOAT_EQ(shown.bottom, row.shown.bottom);
+    }
+}
+
+// A thumbnail is drawn smaller than the screen it was taken of: its texture is made with three
+// mip levels, and the texture layer's own count is back as it was afterwards.
+TEST_F(SlotPanelTest, AThumbnailTextureIsMadeWithMipLevelsAndTheLayersCountIsRestored)
+{
+    const rothmel::gfx::recording_setup_t setup = rothmel::gfx::UseRecordingBackend();
+    ASSERT_EQ(D3D_CreateApplication(false), 1);
+    D3DPRESENT_PARAMETERS params = rothmel::test::SmallWindowParams(64, 64);
+    ASSERT_EQ(D3DApp::SetDevice(&params, D3DDEVTYPE_HAL), D3D_OK);
+    WriteSave(6, 10, u"Later");
+    ASSERT_TRUE(saves::Slots().WriteSnapshot(6, saves::test::SmallBitmap(), u"Now", 0));
+    const std::int32_t before = D3D_TextureMipLevels;
+    {
+        const slot_panel_t panel = Panel(6);
+        EXPECT_EQ(D3D_TextureMipLevels, before);
+        ASSERT_NE(panel.thumbnail, nullptr);
+        ASSERT_NE(panel.thumbnail->Texture2D(), nullptr);
+        EXPECT_EQ(panel.thumbnail->Texture2D()->GetLevelCount(), 3u);
+    }
+    D3D_DestroyApplication();
+    rothmel::gfx::SetBackendFactory({});
 }
 
 }  // namespace
