@@ -1,6 +1,7 @@
 // Windows bitmaps: 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed or with bit masks,
 // bottom-up or top-down, read here; 4 and 8 bits with run-length encoding, checked here and
-// decoded by gdk-pixbuf. Every read is checked against the file's length.
+// decoded by gdk-pixbuf. Every read is checked against the file's length; the header reader
+// reads no further than the palette, so the run-length codes are checked when decoding.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -37,26 +38,76 @@ bool Fail(std::string& error, const char* message)
 
 bool IsRunLength(const bmp_layout_t& layout) { return layout.compression == kRle8 || layout.compression == kRle4; }
 
+// Where the run-length codes draw: every run stays inside a row of the picture and every move
+// inside the picture. gdk-pixbuf would clip runs at the end of a row and drop codes past the
+// picture; such files are refused instead, with the reason, so that no picture comes out other
+// than its codes say.
+struct run_pen_t {
+    std::uint64_t width;
+    std::uint64_t height;
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+
+    bool Draw(std::uint64_t pixels, std::string& error)
+    {
+        if (y >= height) {
+            return Fail(error, "BMP run past the last row");
+        }
+        if (x + pixels > width) {
+            return Fail(error, "BMP run past the end of a row");
+        }
+        x += pixels;
+        return true;
+    }
+
+    bool Move(std::uint8_t right, std::uint8_t up, std::string& error)
+    {
+        x += right;
+        y += up;
+        return (x <= width && y <= height) || Fail(error, "BMP move past the picture");
+    }
+
+    void NextLine()
+    {
+        x = 0;
+        ++y;
+    }
+};
+
 // Walks the run-length codes to their end-of-bitmap code: pairs of a count and a value, or an
 // escape (0) followed by end of line (0), end of bitmap (1), a move (2, then two bytes) or a
 // literal run of that many pixels, padded to an even number of bytes.
-bool RunLengthEnds(const std::uint8_t* data, std::size_t size, const bmp_layout_t& layout)
+bool CheckRunLength(const std::uint8_t* data, std::size_t size, const bmp_layout_t& layout, std::string& error)
 {
+    run_pen_t pen{layout.width, layout.height};
     std::size_t at = layout.pixelOffset;
     while (size >= 2 && at <= size - 2) {
         const std::uint8_t count = data[at];
         const std::uint8_t code = data[at + 1];
         at += 2;
-        if (count != 0 || code == 0) {
-            continue;
-        }
-        if (code == 1) {
+        bool fine = true;
+        if (count != 0) {
+            fine = pen.Draw(count, error);
+        } else if (code == 0) {
+            pen.NextLine();
+        } else if (code == 1) {
             return true;
+        } else if (code == 2) {
+            if (at > size - 2) {
+                break;
+            }
+            fine = pen.Move(data[at], data[at + 1], error);
+            at += 2;
+        } else {
+            fine = pen.Draw(code, error);
+            const std::size_t literal = layout.compression == kRle8 ? code : (code + 1u) / 2;
+            at += (literal + 1) / 2 * 2;
         }
-        const std::size_t literal = layout.compression == kRle8 ? code : (code + 1u) / 2;
-        at += code == 2 ? 2 : (literal + 1) / 2 * 2;
+        if (!fine) {
+            return false;
+        }
     }
-    return false;
+    return Fail(error, "truncated BMP pixels");
 }
 
 bool Parse(const std::uint8_t* data, std::size_t size, bmp_layout_t& layout, std::string& error)
@@ -141,10 +192,7 @@ bool Parse(const std::uint8_t* data, std::size_t size, bmp_layout_t& layout, std
         }
     }
     layout.stride = (static_cast<std::uint64_t>(layout.width) * b + 31) / 32 * 4;
-    if (IsRunLength(layout)) {
-        return RunLengthEnds(data, size, layout) || Fail(error, "truncated BMP pixels");
-    }
-    if (layout.pixelOffset + layout.stride * layout.height > size) {
+    if (!IsRunLength(layout) && layout.pixelOffset + layout.stride * layout.height > size) {
         return Fail(error, "truncated BMP pixels");
     }
     return true;
@@ -236,7 +284,7 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, image_t& image, std::
     }
     image.info = image_info_t{layout.width, layout.height, 1, 1, FileFormat(layout), file_format::bmp};
     if (IsRunLength(layout)) {
-        return DecodeWithPixbuf("bmp", data, size, image, error);
+        return CheckRunLength(data, size, layout, error) && DecodeWithPixbuf("bmp", data, size, image, error);
     }
     image.format = D3DFMT_A8R8G8B8;
     image.data.resize(static_cast<std::size_t>(layout.width) * layout.height * 4);

@@ -3,6 +3,7 @@
 #include "graphics_test_support.h"
 
 #include "graphics/device/texture.h"
+#include "platform/image/run_length_files.h"
 
 namespace rothmel::test {
 namespace {
@@ -106,6 +107,56 @@ TEST_F(texture_test, AFileThatIsNoPictureGivesATextureWithoutDeviceTexture)
     EXPECT_NE(DebugLogText().find("notes.png"), std::string::npos);
     ASSERT_EQ(D3D_DrawTexture(texture, {0, 0, 8, 8}, nullptr, 0xFFFFFFFF, 0.0f), D3D_OK);
     EXPECT_EQ(log().draws.back().textures[0], nullptr) << "draws untextured";
+    texture->Release();
+}
+
+// Targa and run-length-encoded bitmap files load by path as models and fields load their
+// textures: in the file's own format where the device takes it, with the file's pixels.
+TEST_F(texture_test, TargaAndRunLengthBitmapFilesLoadByPath)
+{
+    // Colours that 5 bits hold, alpha that one bit holds, and runs.
+    const picture_t picture{4, 2, {0xFF844200, 0x00C50842, 0x00C50842, 0xFFFFFFFF, 0xFF000000, 0xFF08C584,
+                                   0xFF08C584, 0x0008C584}};
+    picture_t opaque = picture;
+    for (std::uint32_t& pixel : opaque.argb) {
+        pixel |= 0xFF000000u;
+    }
+    struct case_t {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        const picture_t& pixels;
+        D3DFORMAT format;
+    };
+    const case_t cases[] = {
+        {"Sixteen.tga", Targa(picture, {targa_kind::true_colour, 16, true, false}), picture, D3DFMT_A1R5G5B5},
+        {"Mapped.tga", Targa(opaque, {targa_kind::mapped, 8, true, true, 24}), opaque, D3DFMT_X8R8G8B8},
+        {"Eight.bmp", RunLengthBmp(opaque, false), opaque, D3DFMT_X8R8G8B8},
+        {"Four.bmp", RunLengthBmp(opaque, true), opaque, D3DFMT_X8R8G8B8},
+    };
+    for (const case_t& c : cases) {
+        const std::u16string path = WriteScratchFile(c.name, c.file);
+        D3DTexture* texture = nullptr;
+        ASSERT_EQ(D3D_LoadTexture(&texture, path.c_str(), 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED), D3D_OK) << c.name;
+        ASSERT_NE(texture->Texture2D(), nullptr) << c.name;
+        EXPECT_EQ(texture->format, c.format) << c.name;
+        EXPECT_EQ(texture->sourceWidth, c.pixels.width) << c.name;
+        EXPECT_EQ(ReadLevel(texture->Texture2D(), 0), std::vector<D3DCOLOR>(c.pixels.argb.begin(), c.pixels.argb.end()))
+            << c.name;
+        texture->Release();
+    }
+}
+
+// A run-length-encoded bitmap whose run overflows its row is refused with the reason in the
+// log, and stays registered without a device texture.
+TEST_F(texture_test, ARunLengthBitmapRunningPastItsRowIsRefusedWithTheReason)
+{
+    const std::u16string path = WriteScratchFile("overrun.bmp", RunLengthBmpOf(4, 2, false, {0xFF102030}, {6, 0, 0, 1}));
+    ResetDebugLog();
+    D3DTexture* texture = nullptr;
+    ASSERT_EQ(D3D_LoadTexture(&texture, path.c_str(), 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED), D3D_OK);
+    EXPECT_EQ(texture->texture, nullptr);
+    EXPECT_NE(DebugLogText().find("image file: BMP run past the end of a row"), std::string::npos) << DebugLogText();
+    EXPECT_NE(DebugLogText().find("overrun.bmp"), std::string::npos) << DebugLogText();
     texture->Release();
 }
 

@@ -1,7 +1,7 @@
 // Targa and run-length-encoded BMP files written from ARGB pixels, for the tests that decode
-// them against their PNG twins: every Targa kind (true colour of 16, 24 and 32 bits, an 8-bit
-// colour map, grey; plain or run-length encoded; either row order) and RLE4 and RLE8 bitmaps
-// with runs and literal stretches.
+// them against their PNG twins: every Targa kind (true colour of 15, 16, 24 and 32 bits, an 8-bit
+// colour map of 15-, 16-, 24- or 32-bit entries, grey; plain or run-length encoded; either row
+// order) and RLE4 and RLE8 bitmaps with runs and literal stretches, or of codes given one by one.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -47,35 +47,48 @@ struct targa_t {
     std::uint8_t bits; // of a pixel: 8 for mapped and grey
     bool runLength;
     bool topDown;
+    std::uint8_t mapEntryBits = 24; // of a colour-map entry
 };
+
+// A colour of 15, 16, 24 or 32 bits; 16-bit colours carry alpha in their attribute bit.
+inline void PutTargaColour(std::uint8_t bits, std::uint32_t c, std::vector<std::uint8_t>& out)
+{
+    const std::uint8_t a = c >> 24, r = c >> 16, g = c >> 8, b = c;
+    if (bits == 15 || bits == 16) {
+        const std::uint32_t attribute = bits == 16 && a >= 0x80 ? 0x8000u : 0u;
+        Put16(out, attribute | ((r >> 3u) << 10) | ((g >> 3u) << 5) | (b >> 3u));
+        return;
+    }
+    out.insert(out.end(), {b, g, r});
+    if (bits == 32) {
+        out.push_back(a);
+    }
+}
 
 inline void PutTargaPixel(const targa_t& t, const std::vector<std::uint32_t>& palette, std::uint32_t c,
                           std::vector<std::uint8_t>& out)
 {
-    const std::uint8_t a = c >> 24, r = c >> 16, g = c >> 8, b = c;
     if (t.kind == targa_kind::mapped) {
         out.push_back(static_cast<std::uint8_t>(IndexOf(palette, c)));
     } else if (t.kind == targa_kind::grey) {
-        out.push_back(r);
-    } else if (t.bits == 16) {
-        Put16(out, (a >= 0x80 ? 0x8000u : 0u) | ((r >> 3u) << 10) | ((g >> 3u) << 5) | (b >> 3u));
+        out.push_back(static_cast<std::uint8_t>(c >> 16));
     } else {
-        out.insert(out.end(), {b, g, r});
-        if (t.bits == 32) {
-            out.push_back(a);
-        }
+        PutTargaColour(t.bits, c, out);
     }
 }
+
+// The alpha bits a descriptor counts for colours of that many bits.
+inline std::uint8_t TargaAlphaBits(std::uint8_t bits) { return bits == 32 ? 8 : bits == 16 ? 1 : 0; }
 
 inline std::vector<std::uint8_t> Targa(const picture_t& p, const targa_t& t)
 {
     const std::vector<std::uint32_t> palette = t.kind == targa_kind::mapped ? Palette(p) : std::vector<std::uint32_t>{};
     const std::uint8_t type = static_cast<std::uint8_t>((t.kind == targa_kind::mapped ? 1 : t.kind == targa_kind::grey ? 3 : 2) +
                                                         (t.runLength ? 8 : 0));
-    const std::uint8_t alphaBits = t.bits == 32 ? 8 : t.bits == 16 ? 1 : 0;
+    const std::uint8_t alphaBits = TargaAlphaBits(t.kind == targa_kind::mapped ? t.mapEntryBits : t.bits);
     std::vector<std::uint8_t> out{0, static_cast<std::uint8_t>(palette.empty() ? 0 : 1), type, 0, 0};
     Put16(out, static_cast<std::uint32_t>(palette.size()));
-    out.push_back(palette.empty() ? 0 : 24);
+    out.push_back(palette.empty() ? 0 : t.mapEntryBits);
     Put16(out, 0);
     Put16(out, 0);
     Put16(out, p.width);
@@ -83,8 +96,7 @@ inline std::vector<std::uint8_t> Targa(const picture_t& p, const targa_t& t)
     out.push_back(t.bits);
     out.push_back(static_cast<std::uint8_t>(alphaBits | (t.topDown ? 0x20 : 0)));
     for (std::uint32_t c : palette) {
-        out.insert(out.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
-                               static_cast<std::uint8_t>(c >> 16)});
+        PutTargaColour(t.mapEntryBits, c, out);
     }
     for (std::uint32_t row = 0; row < p.height; ++row) {
         const std::uint32_t y = t.topDown ? row : p.height - 1 - row;
@@ -136,6 +148,35 @@ inline void PutLiteral(const std::vector<std::uint32_t>& indices, bool four, std
     }
 }
 
+// A run-length-encoded bitmap of the given codes over a palette of ARGB colours (alpha unused).
+inline std::vector<std::uint8_t> RunLengthBmpOf(std::uint32_t width, std::uint32_t height, bool four,
+                                                const std::vector<std::uint32_t>& palette,
+                                                const std::vector<std::uint8_t>& codes)
+{
+    const std::uint32_t tableSize = static_cast<std::uint32_t>(palette.size()) * 4;
+    const std::uint32_t offset = 14 + 40 + tableSize;
+    std::vector<std::uint8_t> out{'B', 'M'};
+    Put32(out, offset + static_cast<std::uint32_t>(codes.size()));
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, 40);
+    Put32(out, width);
+    Put32(out, height);
+    Put16(out, 1);
+    Put16(out, four ? 4 : 8);
+    Put32(out, four ? 2 : 1);
+    Put32(out, static_cast<std::uint32_t>(codes.size()));
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, static_cast<std::uint32_t>(palette.size()));
+    Put32(out, 0);
+    for (std::uint32_t c : palette) {
+        Put32(out, c & 0x00FFFFFFu);
+    }
+    out.insert(out.end(), codes.begin(), codes.end());
+    return out;
+}
+
 // Runs of one index as encoded pairs, stretches of three or more changing indices as literals.
 inline std::vector<std::uint8_t> RunLengthBmp(const picture_t& p, bool four)
 {
@@ -167,28 +208,7 @@ inline std::vector<std::uint8_t> RunLengthBmp(const picture_t& p, bool four)
         codes.insert(codes.end(), {0, 0});
     }
     codes.back() = 1; // the last end of line becomes the end of the bitmap
-    const std::uint32_t tableSize = static_cast<std::uint32_t>(palette.size()) * 4;
-    const std::uint32_t offset = 14 + 40 + tableSize;
-    std::vector<std::uint8_t> out{'B', 'M'};
-    Put32(out, offset + static_cast<std::uint32_t>(codes.size()));
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, p.width);
-    Put32(out, p.height);
-    Put16(out, 1);
-    Put16(out, four ? 4 : 8);
-    Put32(out, four ? 2 : 1);
-    Put32(out, static_cast<std::uint32_t>(codes.size()));
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, static_cast<std::uint32_t>(palette.size()));
-    Put32(out, 0);
-    for (std::uint32_t c : palette) {
-        Put32(out, c & 0x00FFFFFFu);
-    }
-    out.insert(out.end(), codes.begin(), codes.end());
-    return out;
+    return RunLengthBmpOf(p.width, p.height, four, palette, codes);
 }
 
 } // namespace rothmel::test
