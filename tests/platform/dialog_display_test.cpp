@@ -226,6 +226,13 @@ TEST_F(DialogOnDisplay, ControlsKeepTheirTemplatePlacesWhateverTheirTexts)
         {4, win::control_kind_t::static_text, u"A label far longer than its place", RECT{10, 94, 60, 104}, 0},
         {5, win::control_kind_t::edit, u"", RECT{110, 80, 190, 93}, 0},
         {6, win::control_kind_t::combo_box, u"", RECT{110, 96, 190, 110}, 0},
+        // A text of several lines wraps within its place, neither as wide as its one line nor
+        // as tall as its narrowest wrapping.
+        {7, win::control_kind_t::static_text,
+         u"A warning of several sentences, each of them long enough to run far past the width of "
+         u"the dialog on one line. It wraps within its box. It is cut at the box's last line when "
+         u"there is more of it than the box can hold, as a text on Windows is.",
+         RECT{10, 4, 190, 40}, 0},
     };
     dialog.controls = controls;
     std::vector<placed_t> places;

@@ -397,6 +397,23 @@ std::string CssFamily(const std::u16string& face)
     return family;
 }
 
+// A wrapping label sizes its window by the height its text takes at its narrowest, which is
+// many lines taller than the box it is given: it keeps to as many lines as its box holds in its
+// font, ending in an ellipsis where a text is longer, as a Win32 static text is cut at its box.
+void KeepWrappedLinesInTheBox(const control_state_t& control, GtkLabel* label)
+{
+    int fontPixels = control.font ? control.font->height : 0;
+    if (fontPixels <= 0) {
+        const PangoFontDescription* font = pango_context_get_font_description(gtk_widget_get_pango_context(GTK_WIDGET(label)));
+        const int size = font ? pango_font_description_get_size(font) : 0;
+        fontPixels = font && pango_font_description_get_size_is_absolute(font) ? size / PANGO_SCALE
+                                                                                : size * 96 / (72 * PANGO_SCALE);
+    }
+    const int lineHeight = std::max(1, fontPixels * 5 / 4);
+    gtk_label_set_ellipsize(label, PANGO_ELLIPSIZE_END);
+    gtk_label_set_lines(label, std::max(1, UnitsToPixelsY(RectHeight(control.control.rect)) / lineHeight));
+}
+
 // A control's own font goes in as a style sheet of the widget that draws the text (the text
 // view inside a multi-line edit's scroller); the sheet it had before goes first.
 void ApplyControlFont(control_state_t& control)
@@ -421,6 +438,8 @@ void ApplyControlFont(control_state_t& control)
     gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
     gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(provider), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_set_data_full(G_OBJECT(target), "control-font", provider, g_object_unref);
+    if (GTK_IS_LABEL(target) && gtk_label_get_line_wrap(GTK_LABEL(target)))
+        KeepWrappedLinesInTheBox(control, GTK_LABEL(target));
 }
 
 GtkWidget* MakeWidget(dialog_state_t& dialog, control_state_t& control)
@@ -507,9 +526,13 @@ void FitText(control_state_t& control, GtkWidget* widget)
     GtkWidget* label = GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : widget;
     if (!label || !GTK_IS_LABEL(label))
         return;
-    if (control.control.kind == control_kind_t::static_text && RectHeight(control.control.rect) > kOneLineHeight)
+    if (control.control.kind == control_kind_t::static_text && RectHeight(control.control.rect) > kOneLineHeight) {
         gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-    else
+        // Else the label asks for its text's one-line width and a fixed layout grants it: the
+        // size request alone then sets the width it wraps in.
+        gtk_label_set_max_width_chars(GTK_LABEL(label), 1);
+        KeepWrappedLinesInTheBox(control, GTK_LABEL(label));
+    } else
         gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
 }
 
