@@ -56,7 +56,7 @@ void battle_core_t::restore_backup(const checked_backup_t& backup)
     // Effects the restored states started are brought to their running look at once.
     if (facade)
         facade->get_container()->push(Interface::make_fast_forward_callback(*facade));
-    DebugPrintf("battle: saved battle restored on floor %d: %zu units, %zu floor objects, %zu bosses",
+    DebugPrintf("battle: saved battle restored on floor %d: %zu units, %zu floor objects, %zu on the boss list",
                 static_cast<int>(floor_number(system.floor_state.word)), system.units.size(),
                 system.lowers.entries().size(), system.boss_units.size());
     log_player_standing(system, "saved battle restored");
