@@ -9,15 +9,23 @@
 #include <vector>
 
 #include "battle/battle_backup.h"
+#include "battle/battle_core.h"
 #include "battle/battle_looks.h"
 #include "battle/defeat_drops.h"
 #include "battle/enemy_distributer.h"
+#include "battle/logic/actions/world_state_actions.h"
 #include "battle/populated_floor_fixture.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/saved_record.h"
 #include "dungeon/floor.h"
 #include "dungeon/rogue_map.h"
+#include "framework/pre_shared.h"
+#include "framework/process_body.h"
+#include "presentation/interface/cockpit.h"
+#include "presentation/interface/facade.h"
+#include "presentation/interface/implement.h"
+#include "zentlib/store/dungeon_record.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/save_document.h"
 #include "zentlib/store/status_record.h"
@@ -733,6 +741,47 @@ TEST_F(battle_backup, companions_saved_at_one_chain_place_keep_their_own_places)
     for (const std::string& line : log.lines())
         lines += line.find("chain place already taken: 5") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 2u);
+}
+
+// The mark a cell of the radar map carries once the floor revealed it.
+constexpr std::int32_t kRevealedMark = 0x04;
+
+TEST_F(battle_backup, a_restored_battle_shows_its_loss_and_darkness_again_once_and_marks_what_the_floor_reveals)
+{
+    std::optional<checked_backup_t> backup = check_backup(room_battle({}, [](tagged_writer_t& root) {
+        root.put_string("loss");
+        root.begin_array().put_int(3);
+        root.put_string("dkfh");
+        root.begin_array().put_float(0.5f);
+    }));
+    ASSERT_TRUE(backup.has_value());
+    // The floor's switch word, kept in the dungeon record: its reveal byte asks for the whole map.
+    set_floor_flag_word(dungeon_instance().for_update(), 0x0100u);
+    ASSERT_EQ(process::StartBattleProcess([] { return make_pre_shared<battle_core_t>(false, false); }), 1);
+    battle_core_t* core = battle_core_t::current();
+    ASSERT_NE(core, nullptr);
+    EXPECT_TRUE(core->arrival_pending);
+    core->restore_backup(*backup);
+    EXPECT_FALSE(core->arrival_pending) << "the floor's entry is shown once";
+    ASSERT_TRUE(core->implement && core->facade);
+    for (int i = 0; i < 40; ++i) {
+        core::frame_t frame;
+        frame.running = frame.advancing = true;
+        frame.delta = frame.elapsed = 0.125;
+        core->advancers.advance_all(frame);
+    }
+    EXPECT_TRUE(core->facade->get_container()->engine->is_empty());
+    const Interface::cockpit_t& cockpit = *core->implement->cockpit;
+    EXPECT_FALSE(cockpit.loss.expired()) << "the loss overlay shows again";
+    ASSERT_TRUE(cockpit.dark_requests);
+    EXPECT_EQ(cockpit.dark_requests->count(logic::kDarknessRequest), 1u) << "the field darkens again";
+    ASSERT_NE(core->system.floor(), nullptr);
+    std::size_t unrevealed = 0;
+    for (const auto& cell : core->system.floor()->map().cells)
+        unrevealed += (cell.marks & kRevealedMark) == 0 ? 1 : 0;
+    EXPECT_EQ(unrevealed, 0u) << "the reveal byte's whole map";
+    process::BattleProcess().running = 0;
+    process::BattleProcess().body->Release();
 }
 
 }  // namespace battle_backup_test
