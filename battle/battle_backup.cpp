@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <set>
 #include <span>
@@ -42,8 +43,10 @@ constexpr std::int32_t kWidestUnit = 16;
 // Lines of one reason a restore writes before it only counts them.
 constexpr std::size_t kLinesPerReason = 8;
 
-// Game variable 25: the field conditions are mirrored.
+// Game variable 25: a sacrifice was made on this floor (the sacrifice mark is not 0).
 constexpr std::uint32_t kMirroredVariable = 25;
+// The win check's highest state: the win event the script reserved.
+constexpr std::int32_t kReservedWinEvent = 2;
 // The latest-result record: result, value, flags, boss alive.
 constexpr std::size_t kResultWords = 4;
 
@@ -95,23 +98,35 @@ void write_turn(const system_t& system, tagged_writer_t& writer)
     turn.put_uint(0);
 }
 
-// The twelve general words; those this battle keeps no state for are written as their defaults.
+// The twelve general words: the examined cell, the win check and its companion, the
+// reservations, two condition layers, the sacrifice mark, the condition switch, the extra count
+// and the floor's condition flags.
 void write_general(const system_t& system, tagged_writer_t& writer)
 {
     writer.put_string(state_keys().general.view());
     tagged_writer_t general = writer.begin_array();
     general.put_uint(static_cast<std::uint32_t>(system.player_cell));
-    general.put_int(0);
-    general.put_int(0);
-    general.put_int(0);
+    general.put_int(system.win_check);
+    general.put_int(system.win_check_aux);
+    general.put_int(system.mutant_reserved ? 1 : 0);
     general.put_uint(system.field_conditions.flag_words[2]);
-    general.put_bool(false);
-    general.put_bool(false);
-    general.put_int(0);
-    general.put_bool(false);
+    general.put_bool(system.zako_reserved);
+    general.put_bool(system.mutant_aux);
+    general.put_int(system.turn_end.result_mark);
+    general.put_bool(system.field_conditions.active);
     general.put_uint(system.field_conditions.flag_words[3]);
-    general.put_int(0);
-    general.put_uint(0);
+    general.put_int(system.field_conditions.extra_count);
+    general.put_uint(system.floor_extra.flags);
+}
+
+// The hunger gathered toward the player's next TP point (kept beside the twelve general words,
+// which have no place for it; older backups lack it and start from 0).
+constexpr std::string_view kHungerKey = "hunger";
+
+void write_hunger(const system_t& system, tagged_writer_t& writer)
+{
+    writer.put_string(kHungerKey);
+    writer.begin_array().put_int(system.turn_end.hunger);
 }
 
 void write_conditions(const system_t& system, tagged_writer_t& writer)
@@ -165,7 +180,9 @@ void write_engines(const system_t& system, tagged_writer_t& writer)
     put_engine(writer, state_keys().rbomb.view(), system.rng_bomb);
     if (system.enemy_distributer) {
         writer.put_string(state_keys().renemy.view());
-        writer.begin_array().put_uint64(system.enemy_distributer->engine().state());
+        tagged_writer_t engines = writer.begin_array();
+        engines.put_uint64(system.enemy_distributer->engine().state());
+        engines.put_uint64(system.enemy_distributer->hit_engine().state());
     }
     writer.put_string(state_keys().racqs.view());
     tagged_writer_t acquire = writer.begin_array();
@@ -455,17 +472,63 @@ void restore_turn(system_t& system, const document_object_t& root)
     system.turn.steps = uint_at(*turn, 5, system.turn.current);
 }
 
+// A saved value outside its range: the nearest one inside, with a line.
+std::int32_t clamped(std::int32_t value, std::int32_t low, std::int32_t high, const char* what)
+{
+    const std::int32_t kept = std::clamp(value, low, high);
+    if (kept != value)
+        log_line_t(kSourcePath, __LINE__, log_line_t::error)
+            << "saved " << what << " out of range: " << value << ", " << kept << " taken";
+    return kept;
+}
+
 void restore_general(system_t& system, const document_object_t& root)
 {
     const array_t* general = array_member(root, state_keys().general);
     if (general == nullptr)
         return;
     system.player_cell = static_cast<std::int32_t>(uint_at(*general, 0, 0xFFFFFFFFu));
+    system.win_check = clamped(int_at(*general, 1, 0), 0, kReservedWinEvent, "win check");
+    system.win_check_aux = int_at(*general, 2, 0);
+    system.mutant_reserved = int_at(*general, 3, bool_at(*general, 3, false) ? 1 : 0) != 0;
     system.field_conditions.flag_words[2] = uint_at(*general, 4, 0);
+    system.zako_reserved = bool_at(*general, 5, false);
+    system.mutant_aux = bool_at(*general, 6, false);
+    // An older backup kept the sacrifice mark as a bool.
+    const std::int32_t mark = int_at(*general, 7, bool_at(*general, 7, false) ? 1 : 0);
+    system.turn_end.result_mark = clamped(mark, -1, 1, "sacrifice mark");
+    set_ivalue(kMirroredVariable, mark != 0 ? 1 : 0);
+    system.field_conditions.active = bool_at(*general, 8, false);
     system.field_conditions.flag_words[3] = uint_at(*general, 9, 0);
-    // An older backup kept the mirrored count as a bool.
-    const std::int32_t mirrored = int_at(*general, 7, bool_at(*general, 7, false) ? 1 : 0);
-    set_ivalue(kMirroredVariable, mirrored != 0 ? 1 : 0);
+    system.field_conditions.extra_count = int_at(*general, 10, 0);
+    std::uint32_t floor_flags = uint_at(*general, 11, 0);
+    if (floor_flags > 0xFF) {
+        log_line_t(kSourcePath, __LINE__, log_line_t::error)
+            << "saved floor condition flags out of range: " << floor_flags << ", none taken";
+        floor_flags = 0;
+    }
+    system.floor_extra.flags = static_cast<std::uint8_t>(floor_flags);
+}
+
+void restore_hunger(system_t& system, const document_object_t& root)
+{
+    const document_value_t* value = root.find(kHungerKey);
+    const array_t* hunger = value != nullptr ? value->as_array() : nullptr;
+    if (hunger == nullptr)
+        return;
+    system.turn_end.hunger = clamped(int_at(*hunger, 0, 0), 0, std::numeric_limits<std::int32_t>::max(), "hunger");
+}
+
+// A cell number off the rebuilt floor asks for a fresh look, as after a warp.
+void check_examined_cell(system_t& system)
+{
+    const stratum::floor_t* floor = system.floor();
+    const std::int64_t cells = floor != nullptr ? std::int64_t{floor->width()} * floor->height() : 0;
+    if (system.player_cell < -1 || system.player_cell >= cells) {
+        log_line_t(kSourcePath, __LINE__, log_line_t::error)
+            << "saved examined cell off the floor: " << system.player_cell << ", -1 taken";
+        system.player_cell = -1;
+    }
 }
 
 std::optional<timed_state_t> timed_state(const document_object_t& root, const basic_string_t<char>& key)
@@ -511,9 +574,13 @@ void restore_sets(const backup_parts_t& parts, const document_object_t& root)
 {
     if (parts.drops == nullptr)
         return;
-    if (const array_t* families = array_member(root, state_keys().lyriki))
-        for (std::size_t i = 0; i < families->size(); ++i)
-            parts.drops->youriki_families.insert(int_at(*families, i, 0));
+    const auto insert_all = [&root](const basic_string_t<char>& key, std::set<std::int32_t>& set) {
+        if (const array_t* families = array_member(root, key))
+            for (std::size_t i = 0; i < families->size(); ++i)
+                set.insert(int_at(*families, i, 0));
+    };
+    insert_all(state_keys().lyki, parts.drops->dp_families);
+    insert_all(state_keys().lyriki, parts.drops->youriki_families);
 }
 
 void restore_engines(system_t& system, const document_object_t& root)
@@ -535,8 +602,10 @@ void restore_enemy_races(system_t& system, const document_object_t& root)
     if (engines == nullptr || engines->empty())
         return;
     race_distributer_t& races = floor_enemy_distributer(system);
-    if (const tagged_result_t<std::uint64_t> s = tagged_value_try_uint64(engines->front()); s.converted)
-        races.engine().set_state(s.value);
+    Xorshift::xorshift_t<64>* const restored[] = {&races.engine(), &races.hit_engine()};
+    for (std::size_t i = 0; i < std::min(engines->size(), std::size(restored)); ++i)
+        if (const tagged_result_t<std::uint64_t> s = tagged_value_try_uint64((*engines)[i]); s.converted)
+            restored[i]->set_state(s.value);
 }
 
 void refill_floor_state(system_t& system)
@@ -626,10 +695,13 @@ bool write_backup(system_t& system, const backup_parts_t& parts, tagged_writer_t
 {
     write_turn(system, writer);
     write_general(system, writer);
+    write_hunger(system, writer);
     write_conditions(system, writer);
     write_floor_state(system, writer);
-    if (parts.drops != nullptr)
+    if (parts.drops != nullptr) {
+        put_int_set(writer, state_keys().lyki.view(), parts.drops->dp_families);
         put_int_set(writer, state_keys().lyriki.view(), parts.drops->youriki_families);
+    }
     if (system.field_conditions.darkness) {
         writer.put_string(state_keys().dkfh.view());
         writer.begin_array().put_float(*system.field_conditions.darkness);
@@ -711,6 +783,7 @@ unit::serial_map_t restore_backup(system_t& system, const backup_parts_t& parts,
     const document_object_t& root = *backup.root.as_object();
     restore_turn(system, root);
     restore_general(system, root);
+    restore_hunger(system, root);
     restore_conditions(system, root);
     if (const std::span<const std::uint8_t> result = binary_member(root, state_keys().result); !result.empty())
         result_section().assign_bytes(result.data(), result.data() + result.size());
@@ -719,6 +792,7 @@ unit::serial_map_t restore_backup(system_t& system, const backup_parts_t& parts,
     restore_engines(system, root);
     refill_floor_state(system);
     rebuild_stratum(system, backup, builder);
+    check_examined_cell(system);
     restore_enemy_races(system, root);
     const kept_records_t units = records_on_floor(system, array_member(root, state_keys().units));
     const kept_records_t lowers = records_on_floor(system, array_member(root, state_keys().lowers));

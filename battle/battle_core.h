@@ -107,6 +107,9 @@ private:
     void show_unit(unit::unit_t& unit);
     // The player's actor, its gauges on the cockpit and the camera following it.
     void show_active_player(const std::shared_ptr<unit::player_unit_t>& player);
+    // The same for a restored player, the camera focused on it, and once per battle the field's
+    // loss and darkness shown again (battle_core_backup.cpp).
+    void show_restored_player(const std::shared_ptr<unit::player_unit_t>& player);
     void fill_hooks();
     // While the battle was started, has no driver, no scene call waits and nothing plays.
     bool scene_may_take_turn();

@@ -124,6 +124,8 @@ struct field_conditions_t {
     std::optional<float> darkness;
     // The scale factor of the floor's terrain record; empty when the floor has no terrain data.
     std::optional<float> terrain_scale;
+    // Kept in a save with the condition layers; nothing else counts it.
+    std::int32_t extra_count = 0;
     // Set by the developers' level words: the short level words then work without their key.
     bool level_mode = false;
 };
@@ -339,6 +341,9 @@ public:
     // The win check: 0 none pending, 1 armed until control next comes back, above 1 at the next
     // step with control.
     std::int32_t win_check = 0;
+    // Kept beside the win check and the mutant reservation in a save; nothing else reads them.
+    std::int32_t win_check_aux = 0;
+    bool mutant_aux = false;
     // No defeat message; the win event comes after a pause and ends the driver.
     bool finish_asap = false;
     // Set by the floor script before the population: a minor enemy, a mutant reserved.

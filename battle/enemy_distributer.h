@@ -24,9 +24,12 @@ public:
     bool empty() const { return entries_.empty(); }
     const std::vector<::weighted_entry_t<std::int32_t>>& entries() const { return entries_; }
     Xorshift::xorshift_t<64>& engine() { return engine_; }
+    // The hit check's engine, kept in a save beside the picks' engine.
+    Xorshift::xorshift_t<64>& hit_engine() { return hit_engine_; }
 
 private:
     Xorshift::xorshift_t<64> engine_;
+    Xorshift::xorshift_t<64> hit_engine_;
     double total_ = 0.0;
     std::vector<::weighted_entry_t<std::int32_t>> entries_;
 };

@@ -55,19 +55,24 @@ std::set<serial_t> revealed_objects(const system_t& system, std::uint8_t reveal)
     return serials;
 }
 
-void start_floor_conditions(system_t& system, Interface::interface_t* facade)
+void mark_revealed_objects(system_t& system, Interface::interface_t* facade)
 {
-    const std::uint32_t word =
-        system.difficulty != nullptr ? fields::read_at<std::uint32_t>(*system.difficulty, kSwitchWordAt) : 0;
-    set_floor_flag_word(dungeon_instance().for_update(), word);
-    apply_floor_start_passives(system, facade);
-    const std::uint8_t reveal = reveal_byte(word);
+    const std::uint8_t reveal = reveal_byte(floor_flag_word(dungeon_instance().get()));
     if (stratum::floor_t* floor = system.floor_holder.floor.get(); floor != nullptr && (reveal & kRevealMap) != 0)
         floor->mark_all_cells();
     const std::set<serial_t> serials = revealed_objects(system, reveal);
     if (facade == nullptr || serials.empty())
         return;
     facade->get_container()->push(facade->marker(std::set<Interface::unit_id_t>(serials.begin(), serials.end())));
+}
+
+void start_floor_conditions(system_t& system, Interface::interface_t* facade)
+{
+    const std::uint32_t word =
+        system.difficulty != nullptr ? fields::read_at<std::uint32_t>(*system.difficulty, kSwitchWordAt) : 0;
+    set_floor_flag_word(dungeon_instance().for_update(), word);
+    apply_floor_start_passives(system, facade);
+    mark_revealed_objects(system, facade);
 }
 
 }  // namespace rothmel::battle

@@ -27,6 +27,11 @@ inline constexpr std::uint8_t kRevealItems = 0x08;
 // the revealed objects' markers queued (markers only with a presentation).
 void start_floor_conditions(system_t& system, Interface::interface_t* facade);
 
+// What the reveal byte of the dungeon record's switch word shows: the radar map marked and the
+// revealed objects' markers queued (markers only with a presentation). Also run by a restore,
+// whose floor start is not run again.
+void mark_revealed_objects(system_t& system, Interface::interface_t* facade);
+
 // The serials whose markers the reveal byte shows: traps and items lying on the floor, and the
 // enemies that are on the floor (or plain), not hidden and without the passive that hides them.
 std::set<serial_t> revealed_objects(const system_t& system, std::uint8_t reveal);

@@ -296,6 +296,7 @@ void pc_t::save(tagged_writer_t& writer) const
     writer.put_int(history_reset_turn);
     put_unsigned(writer, history_reset_at);
     writer.put_int(kind79_state);
+    writer.put_bool(turn_ended);
 }
 
 std::shared_ptr<pc_t> pc_t::load(const document_value_t::array_t& elements)
@@ -315,6 +316,13 @@ std::shared_ptr<pc_t> pc_t::load(const document_value_t::array_t& elements)
     reader.signed_value(pc->history_reset_turn);
     reader.unsigned_value(pc->history_reset_at);
     // Element 10, kind79_state, is not read back: the loaded player starts at 0.
+    reader.next();
+    // A player loaded after its first turn end regenerates and hungers at its next one, as it
+    // would have unsaved (older records lack the flag and start over).
+    reader.flag(pc->turn_ended);
+    // The loaded battle's presentation is new, and a new one shows the markers unblinded: only a
+    // change from that is told.
+    pc->shown.blind = kNotBlind;
     return pc;
 }
 

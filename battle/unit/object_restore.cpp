@@ -321,6 +321,9 @@ serial_map_t restore_object_lists(system_t& system, const document_value_t::arra
         system.add_unit(unit);
         if (const auto valet = std::dynamic_pointer_cast<valet_unit_t>(unit))
             join_chain(system, places, *valet);
+        // Enemies saved as bosses hold the floor's boss list again, in their saved order.
+        if (std::dynamic_pointer_cast<enemy_unit_t>(unit) && (unit->sides & kBossSides) != 0)
+            system.boss_units.push_back(unit);
         return unit->serial;
     });
     each_record(floor_objects, [&](const saved_record_t& record, const info::unitinf_t& base) -> serial_t {

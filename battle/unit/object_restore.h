@@ -31,8 +31,8 @@ void save_objects(const system_t& system, tagged_writer_t& writer);
 // Each list alone, as one array of records.
 void save_units(const system_t& system, tagged_writer_t& writer);
 void save_floor_objects(const system_t& system, tagged_writer_t& writer);
-// Restores both lists into the system (companions join the chain), then relinks the units;
-// returns the serial map.
+// Restores both lists into the system (companions join the chain, bosses the boss list), then
+// relinks the units; returns the serial map.
 serial_map_t restore_objects(system_t& system, const document_value_t& saved);
 // The same from the two lists apart (either may be missing).
 serial_map_t restore_object_lists(system_t& system, const document_value_t::array_t* units,

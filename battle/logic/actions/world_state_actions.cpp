@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::int32_t kTimeStopBegins = 240;
 constexpr std::int32_t kTimeStopKept = 239;
-// The darkness order's request key for a darkness the action sets.
-constexpr std::int32_t kDarknessRequest = 1;
 
 }  // namespace
 

@@ -34,6 +34,10 @@ public:
     bool compute(subject_ref_t subject, unit::unit_snapshot_t& target) override;
 };
 
+// The darkness order's request key for a darkness the field holds (set by the action, shown
+// again by a restore).
+inline constexpr std::int32_t kDarknessRequest = 1;
+
 // The darkness the screen shows for the value d on a terrain of that scale (none: d itself).
 float shown_darkness(float darkness, const std::optional<float>& terrain_scale);
 

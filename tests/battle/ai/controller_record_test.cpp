@@ -319,8 +319,9 @@ TEST_F(ControllerRecord, APlayerControllerComesBackWithoutItsKind79State)
     saved.history_reset_at = -32768;
     saved.kind79_state = -1;
     saved.command_id = 0x10000082;
+    saved.turn_ended = true;
     const auto record = parsed([&](tagged_writer_t& root) { saved.save(root); });
-    ASSERT_EQ(11u, record->elements().size());
+    ASSERT_EQ(12u, record->elements().size());
     const std::shared_ptr<pc_t> pc = pc_t::load(record->elements());
     EXPECT_TRUE(pc->moved && pc->kind27_mark && pc->updated_once);
     EXPECT_EQ(1, pc->slow_phase);
@@ -332,6 +333,13 @@ TEST_F(ControllerRecord, APlayerControllerComesBackWithoutItsKind79State)
     EXPECT_EQ(-32768, pc->history_reset_at);
     EXPECT_EQ(0, pc->kind79_state);
     EXPECT_EQ(0, pc->command_id);  // not saved
+    EXPECT_TRUE(pc->turn_ended) << "its next turn end regenerates, as the unsaved one's would";
+    EXPECT_EQ(kNotBlind, pc->shown.blind) << "what a new presentation shows";
+    // A record of an older save, without the flag, starts the turn ends over.
+    std::vector<document_value_t> older;
+    for (std::size_t i = 0; i + 1 < record->elements().size(); ++i)
+        older.push_back(record->elements()[i].copy());
+    EXPECT_FALSE(pc_t::load(older)->turn_ended);
 }
 
 TEST_F(ControllerRecord, TheUnitSaverCarriesTheControllersThatExist)

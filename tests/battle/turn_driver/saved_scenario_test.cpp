@@ -1,15 +1,15 @@
 // A scenario battle saved in the middle and loaded into a new session plays on as the battle that
 // was never saved: the dump of the turns after the load, and of what the battle holds at the end,
-// is the uninterrupted play's, the evasive steps' streams among it, also once the only enemy that
-// drew on them is gone.
+// is the uninterrupted play's, the hero's regeneration and hunger and the evasive steps' streams
+// among it, also once the only enemy that drew on them is gone.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "battle/battle_floor.h"
+#include "battle/battle_looks.h"
 #include "battle/demo_battle_fixture.h"
 #include "battle/logic/ai/npc_act.h"
 #include "battle/logic/controller_record.h"
@@ -17,7 +17,9 @@
 #include "tools/battlesim/battle_dump.h"
 #include "tools/battlesim/scenario.h"
 #include "tools/battlesim/scenario_battle.h"
+#include "zentlib/data/table_lookups.h"
 #include "zentlib/store/dungeon_record.h"
+#include "zentlib/store/game_store.h"
 #include "zentlib/store/game_reset.h"
 
 namespace rothmel::battle::test {
@@ -29,6 +31,8 @@ using battlesim::side_t;
 
 // Steps back from whoever stands next to it, on the game's back-step stream; calls help too.
 constexpr std::int32_t kDemoBoss = 0x01000180;
+// The caves' third floor, the boss floor the warden guards.
+constexpr std::int32_t kWardenFloor = 0x24000003;
 
 class SavedScenario : public demo_battle_fixture {
 protected:
@@ -98,31 +102,6 @@ void clear_npcs(battlesim::scenario_battle_t& played)
         played.battle.remove_unit(serial);
 }
 
-// The dump without the hero's own turn ends. The battle keeps the hero's hunger count and the
-// fractions of HP that regeneration and starvation gather to itself (no save carries them), so a
-// loaded battle starts them afresh: its first turn ends show other HP and TP changes, and the
-// sections and objects that hold the hero's HP and TP follow. Everything the enemies do stays.
-std::string without_hero_turn_ends(const std::string& dump)
-{
-    static const std::vector<std::string> hero_lines{"  change_hp_t unit u0 ", "  pop_hp_t unit u0 ", "  change_tp_t unit u0 ",
-                                                     "section status ", "section dung2 ", "section battle-objects ",
-                                                     "hunger "};
-    std::istringstream in(dump);
-    std::string kept, line;
-    while (std::getline(in, line)) {
-        if (std::ranges::any_of(hero_lines, [&](const std::string& start) { return line.starts_with(start); }))
-            continue;
-        // A command's count of orders counts the hero's changes too.
-        if (line.starts_with("command "))
-            line = line.substr(0, line.rfind(" orders "));
-        // The HP the hero is struck from carries the regeneration that the load restarts.
-        if (line.starts_with("      subject unit u0 ") && line.find(" hp  ") != std::string::npos)
-            line = line.substr(0, line.find(" hp  "));
-        kept += line + '\n';
-    }
-    return kept;
-}
-
 struct saved_case_t {
     const char* name;
     bool npcs_gone;  // before the save
@@ -166,9 +145,69 @@ TEST_F(SavedScenario, TheTurnsAfterASaveAndALoadDumpAsTheUninterruptedOnes)
         across += battlesim::play_commands(loaded, scenario, kSavedBefore, scenario.commands.size());
         across += battlesim::end_dump(loaded);
         EXPECT_EQ(streams_now(), unsaved);
-        EXPECT_EQ(without_hero_turn_ends(across), without_hero_turn_ends(uninterrupted));
+        EXPECT_EQ(across, uninterrupted);
         EXPECT_NE(uninterrupted.find("section streams"), std::string::npos) << "the boss drew on its stream";
     }
+}
+
+// The battle stands on the warden's floor, entered as the caves' script enters it: as the rest
+// before the boss floor, then on at once.
+void enter_warden_floor(battlesim::scenario_battle_t& played)
+{
+    const info::floorinf_t* record = find_floor_record(kWardenFloor);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(enter_floor_record(*record));
+    ASSERT_TRUE(next_floor(false, false, false));
+    floor_state_t& state = played.battle.floor_state;
+    state.word = static_cast<std::uint32_t>(get_ivalue(kFloorWordVariable));
+    state.serial = get_ivalue(kFloorSerialVariable);
+    state.level = get_ivalue(kFloorLevelVariable);
+    state.record = find_floor_record(state.serial);
+    ASSERT_EQ(floor_number(state.word), 3u);
+}
+
+TEST_F(SavedScenario, OnTheWardensFloorALoadedBattleWithTheWardenAliveStepsOnAsTheUnsavedOne)
+{
+    constexpr std::size_t kSavedBefore = 4;
+    battlesim::scenario_t scenario;
+    scenario.battle_seed = 0x5EED0003;
+    scenario.store_seed = 20261230;
+    scenario.width = 12;
+    scenario.height = 9;
+    scenario.units = {unit(kDemoHero, side_t::player, 2, 4, 2), unit(kDemoBoss, side_t::boss, 8, 4, 6)};
+    scenario.units[1].level = 5;
+    scenario.commands.assign(10, command(command_kind_t::wait, 2));
+
+    std::string uninterrupted;
+    std::optional<stratum::float_point_t> framed;
+    {
+        battlesim::scenario_battle_t played(scenario);
+        enter_warden_floor(played);
+        uninterrupted = battlesim::play_commands(played, scenario, 0, kSavedBefore);
+        ASSERT_TRUE(played.battle.has_step_request()) << "the warden lives at the save";
+        framed = boss_frame_centre(played.battle);
+        uninterrupted += battlesim::play_commands(played, scenario, kSavedBefore, scenario.commands.size());
+        uninterrupted += battlesim::end_dump(played);
+    }
+    ASSERT_TRUE(framed.has_value());
+    std::string across;
+    battlesim::saved_game_t saved;
+    {
+        battlesim::scenario_battle_t played(scenario);
+        enter_warden_floor(played);
+        across = battlesim::play_commands(played, scenario, 0, kSavedBefore);
+        saved = played.save();
+    }
+    battlesim::scenario_battle_t loaded(scenario, saved);
+    EXPECT_EQ(floor_number(loaded.battle.floor_state.word), 3u);
+    EXPECT_TRUE(loaded.battle.has_step_request()) << "the enemies hold back and sight as they did";
+    const std::optional<stratum::float_point_t> reframed = boss_frame_centre(loaded.battle);
+    ASSERT_TRUE(reframed.has_value()) << "the camera can frame the warden";
+    EXPECT_EQ(reframed->x, framed->x);
+    EXPECT_EQ(reframed->z, framed->z);
+    across += battlesim::play_commands(loaded, scenario, kSavedBefore, scenario.commands.size());
+    across += battlesim::end_dump(loaded);
+    EXPECT_EQ(across, uninterrupted);
 }
 
 }  // namespace
