@@ -473,14 +473,14 @@ local_bytes_t ReadWholeFileWith(const ResolvedPath& path, std::uint32_t* sizeOut
         LogPath(u"File not found.", path.path);
         return nullptr;
     }
+    // Sizes past 32 bits are refused whole, limit or not: cut to 32 bits, 4 GiB + k would read as k.
     const std::uint64_t size = onDisk ? found.size : member->record.size;
-    if (size > 0xFFFFFFFFu && maximumBytes == 0) {
+    if (size > 0xFFFFFFFFu) {
         LogPath(u"File too large.", path.path);
         return nullptr;
     }
-    std::uint32_t wanted = static_cast<std::uint32_t>(size);
-    if (maximumBytes != 0 && maximumBytes < wanted)
-        wanted = maximumBytes;
+    const auto whole = static_cast<std::uint32_t>(size);
+    const std::uint32_t wanted = maximumBytes != 0 ? std::min(whole, maximumBytes) : whole;
     local_bytes_t buffer = AllocateLocalBytes(wanted);
     if (!buffer)
         return nullptr;

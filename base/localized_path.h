@@ -60,7 +60,7 @@ int FileExists(std::u16string_view path, ArchiveFindData* findData = nullptr,
 int FileExistsNarrow(const char* path, ArchiveFindData* findData = nullptr);
 
 // Whole file (or its first maximumBytes when not 0), from disk or archive. Null when missing
-// ("File not found." logged) or unreadable.
+// ("File not found." logged), over 4 GiB ("File too large." logged, whatever the limit) or unreadable.
 local_bytes_t ReadWholeFile(const ResolvedPath& path, std::uint32_t* sizeOut, std::uint32_t maximumBytes);
 // ResolveLocalizedPath, then ReadWholeFile.
 local_bytes_t LoadFile(std::u16string_view path, std::uint32_t* sizeOut, std::uint32_t maximumBytes = 0);

@@ -170,6 +170,20 @@ TEST_F(LocalizedFiles, WholeFileBuffersEndInFourZeroBytes)
     EXPECT_THAT(logSinceStart(), HasSubstr("File not found. \"" + program("data/gone/x.bin") + "\""));
 }
 
+// A sparse file of 4 GiB + 10 bytes (no disk cost) is refused before reading, with a limit or
+// without: its size cut to 32 bits would read as 10 bytes and pass any limit.
+TEST_F(LocalizedFiles, FilesPastFourGibibytesAreRefusedWhateverTheLimit)
+{
+    WriteHostFile(program("huge.bin"), "");
+    std::filesystem::resize_file(program("huge.bin"), (std::uintmax_t{1} << 32) + 10);
+    for (const std::uint32_t maximum : {0u, 100u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(maximum);
+        std::uint32_t size = 99;
+        EXPECT_FALSE(LoadFile(u"huge.bin", &size, maximum));
+    }
+    EXPECT_THAT(logSinceStart(), HasSubstr("File too large. \"" + program("huge.bin") + "\""));
+}
+
 TEST_F(LocalizedFiles, TextFilesDecodeByMarkOrCodePageLine)
 {
     const CodePageLine codePageLine{"--"};

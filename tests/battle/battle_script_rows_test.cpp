@@ -22,6 +22,7 @@
 #include "battle/floor_start.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/lower.h"
+#include "dungeon/hand_made_floor.h"
 #include "dungeon/scenery.h"
 #include "script/host/script_variables.h"
 #include "script/script_api.h"
@@ -341,6 +342,37 @@ TEST_F(BattleScriptRowsInABattleTest, AnEnemyCarriesTheSelectedItemWhenItIsABoss
     EXPECT_EQ(Call("_BTL_CarryEnemy", boss->serial), "true") << "a boss takes more";
     ASSERT_EQ(boss->level_record().held_items.size(), 2u);
     EXPECT_EQ(boss->level_record().held_items.front().id, kHerb) << "in front of what it carried";
+}
+
+// With an item selected, a cell at the ends of the 32-bit range or no number at all (the unset
+// value) places nothing: the search around it saturates at the range's ends instead of
+// overflowing. A room cell places the copy there.
+TEST_F(BattleScriptRowsInABattleTest, ASelectedItemAskedAtNoCellOrTheRangesEndsIsPlacedNowhere)
+{
+    system_->floor_holder.floor =
+        std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr, rothmel::test::fill_two_rooms);
+    auto placed = std::make_shared<std::vector<stratum::horizontal_t>>();
+    system_->hooks.add_floor_item.set(
+        [placed, system = system_](const item_t& item, stratum::horizontal_t cell, std::int32_t,
+                                   const std::shared_ptr<void>&) {
+            placed->push_back(cell);
+            auto floor_item = std::make_shared<unit::litem_t>(
+                unit::object_init_t{system, system->take_serial(), item.info, cell.x, cell.z}, item);
+            system->lowers.add(floor_item);
+            return floor_item_placement_t{floor_item, nullptr};
+        });
+    ASSERT_TRUE(make_selected_item(kHerb, 1, 0, 0));
+    const char* const far[] = {"-2147483648", "2147483647", "0/0", "1e300", "-1e300", "1/0", "-1/0"};
+    for (const char* x : far)
+        for (const char* z : {x, "0"}) {
+            EXPECT_EQ(Eval(std::string("return _BTL_AddSelectItem(") + x + ", " + z + ")"), "false") << x << ", " << z;
+            EXPECT_EQ(Eval(std::string("return _BTL_AddSelectItem(") + z + ", " + x + ")"), "false") << z << ", " << x;
+        }
+    EXPECT_TRUE(placed->empty());
+    ASSERT_NE(selected_item(), nullptr) << "a refusal keeps the selection";
+    EXPECT_EQ(Eval("return _BTL_AddSelectItem(0, 0)"), "true");
+    ASSERT_EQ(placed->size(), 1u);
+    EXPECT_EQ(placed->front(), (stratum::horizontal_t{2, 2})) << "script cell 0, 0 is the room's cell 2, 2";
 }
 
 TEST_F(BattleScriptRowsInABattleTest, ReservationsAndTheMusicGoIntoTheBattle)

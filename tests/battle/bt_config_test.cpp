@@ -130,8 +130,9 @@ TEST(BtConfig, IntegrityCheckNamesWrongMarkers)
 TEST(BtConfig, DataLayerReadsTheTuningValues)
 {
     test::data_folder_t folder;
-    // The global table reads the demo-shaped document once for the whole test program.
+    // The global table reads its document once; a test before this one may have read it already.
     folder.write("btConfig", sample_config());
+    bt_config_t::instance().unload();
     EXPECT_EQ(bt_config_int(0, 15), 24);
     EXPECT_EQ(bt_config_int(100000, 15), 15);
     // Nothing installs the reader behind start-up's back: until it is installed, the data layer

@@ -12,6 +12,7 @@
 #include "battle/unit/unit_init.h"
 #include "battle/unit/unit_statistics.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/data/tuning_values.h"
 #include "zentlib/store/chance_rules.h"
 
 namespace rothmel::battle::test {
@@ -72,6 +73,7 @@ TEST_F(DemoTables, AboutOneEnemyInFourCarriesAnItemOfTheTuningPairs)
         EXPECT_EQ(0, walker->take_all_money()) << "no money of its own";
     }
     EXPECT_NEAR(static_cast<double>(carrying) / kEnemies, 0.25, 0.07);
+    config::install_tuning_reader(nullptr);
 }
 
 TEST_F(DemoTables, TuningKeysAndDifficultyFlagsAreThere)

@@ -38,6 +38,18 @@ namespace {
 
 class DemoScriptsTest : public ScriptTest {
 protected:
+    // Enters the demo's caves at "top", called from a start script that only notes its label.
+    void EnterCaves()
+    {
+    std::filesystem::create_directories(folder_ + "/script");
+    std::filesystem::copy(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files/script/caves.scb", folder_ + "/script",
+                          std::filesystem::copy_options::overwrite_existing);
+    WriteScript("start", "function _start_jump_(label) start_label = label end\n"
+                         "function _start_loop_(label) return nil end\n");
+    Start();
+    ASSERT_TRUE(ExecScript(ScriptPath("caves").c_str(), "top")) << TakeLog();
+    }
+
     // Enters the opening from the data under `folder` and runs its first half second.
     void EnterOpeningFrom(const std::string& folder)
     {
@@ -411,13 +423,7 @@ TEST_F(DemoScriptsTest, TheOpeningsRig2DGuidePlaysAMotionGroupOfItsOwn)
 TEST_F(DemoScriptsTest, ACavesBuildStoppedByTheBudgetGoesBackToTheEntrance)
 {
     ScriptBudget budget(2'000'000, 1e9);
-    std::filesystem::create_directories(folder_ + "/script");
-    std::filesystem::copy(std::string(ROTHMEL_SOURCE_DIR) + "/demo/files/script/caves.scb", folder_ + "/script",
-                          std::filesystem::copy_options::overwrite_existing);
-    WriteScript("start", "function _start_jump_(label) start_label = label end\n"
-                         "function _start_loop_(label) return nil end\n");
-    Start();
-    ASSERT_TRUE(ExecScript(ScriptPath("caves").c_str(), "top")) << TakeLog();
+    ASSERT_NO_FATAL_FAILURE(EnterCaves());
     // The battle as the build meets it: everything answers as for a fresh floor, and the
     // population runs on for ever.
     Eval(R"(
@@ -452,6 +458,53 @@ TEST_F(DemoScriptsTest, ACavesBuildStoppedByTheBudgetGoesBackToTheEntrance)
     EXPECT_EQ(Eval("return start_label"), "idle");
     ASSERT_EQ(GetScriptSystem()->call_stack.size(), 1u);
     EXPECT_EQ(std::u16string(GetStackScriptName(0)), u"start");
+}
+
+// A game loaded on a caves floor whose saved battle the restore refuses: the caves build the
+// floor the save point kept (load_init reads it) from its record, not the first one, with the
+// hero placed and the battle running, so the player has control.
+TEST_F(DemoScriptsTest, ALoadedCavesFloorWhoseSavedBattleIsRefusedIsBuiltAgainFromItsNumber)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterCaves());
+    // The battle as a loaded floor-2 save meets it: a saved battle waits, and its restore refuses.
+    Eval(R"(
+      local function yes() return true end
+      local function zero() return 0 end
+      for _, name in ipairs({"_playmusic", "BTL_EnterPlayer", "_BTL_SetActivePlayer", "BTL_AddValet",
+                             "BTL_SetValetActive", "_BTL_NextFloor", "BTL_OnInitializedFloor", "BTL_Initialized",
+                             "_BTL_Release"}) do
+        _G[name] = yes
+      end
+      for _, name in ipairs({"_BTL_AddInitialEnemy", "_BTL_AddInitialTrap", "BTL_AddInitialStop",
+                             "BTL_AddInitialItem", "_BTL_AddAnyUnit"}) do
+        _G[name] = zero
+      end
+      vars = {CavesFloor = 2}
+      GetVar = function(name) return vars[name] or 0 end
+      SetVar = function(name, value) vars[name] = value end
+      BTL_HasRestore = yes
+      restores = 0
+      BTL_RestoreData = function() restores = restores + 1; return false end
+      _BTL_Initialize = yes
+      _BTL_InitFloor = function(id) built = id end
+      _BTL_LoadStratum = yes
+      _BTL_GetFloorNameEx = function() return "Floor" end
+      _BTL_SetPlayer = function(x, z, d) placed = x == -2147483648 and z == -2147483648 end
+      BTL_SetVisible = function(shown) visible = shown end
+      _BTL_Run = function() ran = true; return true end
+    )");
+    // What a load does after the script is entered at its label.
+    CallFunction("load_init", nullptr, 0, nullptr);
+    TakeLog();
+    RunScript();
+    const std::string log = TakeLog();
+    EXPECT_EQ(Eval("return restores"), "1");
+    EXPECT_EQ(Eval("return built"), std::to_string(0x24000002)) << log;
+    EXPECT_EQ(Eval("return vars.CavesFloor"), "2");
+    EXPECT_EQ(Eval("return tostring(placed) .. ' ' .. tostring(visible) .. ' ' .. tostring(ran)"), "true true true");
+    EXPECT_EQ(Eval("return caves_state"), "running");
+    EXPECT_NE(log.find("[demo] caves: entering Floor"), std::string::npos) << log;
+    EXPECT_EQ(log.find("the saved battle is back"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -15,6 +15,13 @@ void append_widened(std::u16string& out, std::string_view text)
         out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
 }
 
+std::u16string widened(std::string_view text)
+{
+    std::u16string out;
+    append_widened(out, text);
+    return out;
+}
+
 }  // namespace
 
 LOG::logstream& log_endl(LOG::logstream& stream)
@@ -32,10 +39,11 @@ LOG::logstream& log_write_cstring(LOG::logstream& stream, const char* text)
     return stream;
 }
 
-log_line_t::log_line_t(std::string_view source, int line, kind_t kind)
-    : written_(active_cap == nullptr || active_cap->admit(source, line))
+log_line_t::log_line_t(std::string_view source, int line, kind_t kind) : log_line_t(widened(source), line, kind) {}
+
+log_line_t::log_line_t(std::u16string_view source, int line, kind_t kind) : written_(log_line_admitted(source, line))
 {
-    append_widened(text_, source);
+    text_.append(source);
     *this << "(" << line << (kind == error ? "): error: " : "): warning: ");
 }
 
@@ -80,9 +88,14 @@ log_line_cap_t::~log_line_cap_t()
                 << (count - shown_) << " more lines of this kind left out";
 }
 
-bool log_line_cap_t::admit(std::string_view source, int line)
+bool log_line_cap_t::admit(std::u16string_view source, int line)
 {
-    return ++counts_[{std::string(source), line}] <= shown_;
+    return ++counts_[{std::u16string(source), line}] <= shown_;
+}
+
+bool log_line_admitted(std::u16string_view source, int line)
+{
+    return active_cap == nullptr || active_cap->admit(source, line);
 }
 
 }  // namespace rothmel

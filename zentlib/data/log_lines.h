@@ -24,6 +24,7 @@ public:
     enum kind_t { error, warning };
 
     log_line_t(std::string_view source, int line, kind_t kind);
+    log_line_t(std::u16string_view source, int line, kind_t kind);
     log_line_t(const log_line_t&) = delete;
     log_line_t& operator=(const log_line_t&) = delete;
     ~log_line_t();
@@ -54,12 +55,16 @@ public:
     ~log_line_cap_t();
 
     // Whether a line of this reason is written, counting it.
-    bool admit(std::string_view source, int line);
+    bool admit(std::u16string_view source, int line);
 
 private:
     std::size_t shown_;
-    std::map<std::pair<std::string, int>, std::size_t> counts_;
+    std::map<std::pair<std::u16string, int>, std::size_t> counts_;
     log_line_cap_t* outer_;
 };
+
+// Whether a line of this reason is written under this thread's innermost cap, counting it;
+// always without a cap. Lines written other than by log_line_t ask it first.
+bool log_line_admitted(std::u16string_view source, int line);
 
 }  // namespace rothmel

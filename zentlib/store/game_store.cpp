@@ -16,8 +16,10 @@
 
 namespace rothmel {
 
-void log_store_error(std::u16string_view source, std::string_view reason)
+void log_store_error(std::u16string_view source, std::string_view reason, std::source_location where)
 {
+    if (!log_line_admitted(source, static_cast<int>(where.line())))
+        return;
     LOG::logstream& stream = LOG::get_stream();
     stream.write(source.data(), static_cast<std::streamsize>(source.size()));
     stream.write(u": error: ", 9);

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <set>
+#include <source_location>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +19,10 @@
 
 namespace rothmel {
 
-// One report line "source: error: reason" on the program's log.
-void log_store_error(std::u16string_view source, std::string_view reason);
+// One report line "source: error: reason" on the program's log, counted by source and calling
+// line under the thread's log_line_cap_t like any report line.
+void log_store_error(std::u16string_view source, std::string_view reason,
+                     std::source_location where = std::source_location::current());
 
 // Indexes of game variables beyond this are refused: a script index near 2^32 would otherwise
 // ask for gigabytes.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "zentlib/data/document.h"
+#include "zentlib/data/log_lines.h"
 #include "zentlib/data/tagged_writer.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr std::uint32_t item_limit_config_id = 0;
 constexpr std::int32_t default_item_limit = 15;
+// A section of thousands of broken items logs this many lines per fault, then their count.
+constexpr std::size_t item_lines_per_reason = 8;
 constinit std::atomic<storage_limit_reader_t> storage_limit_reader{nullptr};
 
 // Reads the elements of one item array in order; missing or unconvertible elements read as 0.
@@ -110,6 +113,7 @@ item_container_t& item_container_t::view()
         return *this;
     clear_view();
     if (bytes_valid) {
+        const log_line_cap_t cap(item_lines_per_reason);
         document_value_t root;
         const std::uint8_t* cursor = bytes.data();
         parse_tagged_document(root, cursor, bytes.data() + bytes.size(), false);

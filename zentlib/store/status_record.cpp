@@ -1,8 +1,11 @@
 #include "zentlib/store/status_record.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
 
+#include "zentlib/store/game_store.h"
 #include "zentlib/store/item_container.h"
 #include "zentlib/store/passive_map.h"
 #include "zentlib/data/table_lookups.h"
@@ -67,6 +70,21 @@ void read_real(double& field, const document_value_t::array_t& e, std::size_t i)
             field = r.value;
 }
 
+// A saved HP that is no number, infinite or not above 0 reads as full, the reset value. One
+// above the unit's maximum is kept: the battle holds every stored HP to the maximum it reads.
+void read_hp(double& field, const document_value_t::array_t& e, std::size_t i, std::string_view whose)
+{
+    if (i >= e.size())
+        return;
+    const tagged_result_t<double> read = tagged_value_try_real(e[i]);
+    if (!read.converted)
+        return;
+    if (std::isfinite(read.value) && read.value > 0.0)
+        field = read.value;
+    else
+        log_store_error(u"game data", "saved HP of " + std::string(whose) + " is no number above 0; read as full");
+}
+
 void read_int(std::int32_t& field, const document_value_t::array_t& e, std::size_t i)
 {
     if (i < e.size())
@@ -115,7 +133,7 @@ void unit_status_t::read(view_t& v, const document_value_t& root)
     const auto* e = root.as_array();
     if (e == nullptr)
         return;
-    read_real(v.hp, *e, 0);
+    read_hp(v.hp, *e, 0, "a companion");
     read_passive_columns(v.passives, *e, 1);
     read_int(v.restore_value, *e, 4);
 }
@@ -135,7 +153,7 @@ void status_t::read(view_t& v, const document_value_t& root)
     if (e == nullptr || e->empty())
         return;
     if (const auto* head = (*e)[0].as_array()) {
-        read_real(v.hp, *head, 0);
+        read_hp(v.hp, *head, 0, "the player");
         read_int(v.mp, *head, 1);
         read_int(v.tp, *head, 2);
         double dp = v.dp;

@@ -32,6 +32,12 @@ bool test_storage_t::DeleteFile(std::u16string_view path)
     return slot_storage_t::DeleteFile(path);
 }
 
+bool test_storage_t::ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes)
+{
+    ++whole_reads;
+    return slot_storage_t::ReadFile(path, bytes);
+}
+
 bool test_storage_t::WriteFile(std::u16string_view path, std::span<const std::uint8_t> bytes)
 {
     return !fail_writes && slot_storage_t::WriteFile(path, bytes);

@@ -1,5 +1,5 @@
 // Fixtures of the save-slot tests: a temporary save folder, a clock the test sets, a file layer
-// that fails its n-th copy or delete, and makers of save files and pictures.
+// that fails its n-th copy or delete and counts whole reads, and makers of save files and pictures.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@ public:
     bool CopyFile(std::u16string_view destination, std::u16string_view source) override;
     bool WriteFile(std::u16string_view path, std::span<const std::uint8_t> bytes) override;
     bool DeleteFile(std::u16string_view path) override;
+    bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) override;
     std::uint64_t SystemTime() override { return now; }
     double ElapsedSeconds() override { return elapsed; }
 
@@ -29,6 +30,7 @@ public:
     int fail_copy_at = 0;   // 1-based; 0 never fails
     int deletes = 0;
     int fail_delete_at = 0;  // 1-based; 0 never fails
+    int whole_reads = 0;     // files read whole, not only their head
     bool fail_writes = false;
     std::map<std::u16string, std::uint64_t> times;  // last-write times set by the test
 };

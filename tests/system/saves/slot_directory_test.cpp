@@ -117,6 +117,37 @@ TEST_F(SlotDirectoryTest, AFileWithoutASaveHeaderIsShownUnreadable)
     EXPECT_FALSE(directory_->Record(5).unreadable);
 }
 
+// A save grown past any save's size (sparse here: no disk spent) keeps a readable header in its
+// first bytes, yet the list shows it unreadable with a line and reads no more of it; at the
+// bound itself it is still a save.
+TEST_F(SlotDirectoryTest, ASaveLargerThanAnySaveIsShownUnreadableUnread)
+{
+    const struct {
+        std::uintmax_t size;
+        bool refused;
+    } cases[] = {
+        {save_file_limit, false},
+        {std::uintmax_t{save_file_limit} + 1, true},
+        {(std::uintmax_t{1} << 32) + 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        TearDown();
+        SetUp();
+        WriteSave(4, 40);
+        std::filesystem::resize_file(std::filesystem::path(directory_->SlotFileName(4)), c.size);
+        testing::internal::CaptureStderr();
+        directory_->RefreshSlotRecords(false);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(directory_->Record(4).exists, !c.refused);
+        EXPECT_EQ(directory_->Record(4).unreadable, c.refused);
+        EXPECT_EQ(storage_.whole_reads, 0);
+        EXPECT_EQ(log.find("save005.dat: larger than any save; the slot is shown as unreadable") != std::string::npos,
+                  c.refused)
+            << log;
+    }
+}
+
 TEST_F(SlotDirectoryTest, AForcedRefreshSeesSavesAddedRemovedAndRewrittenOnDisk)
 {
     WriteSave(1, 10, u"first");

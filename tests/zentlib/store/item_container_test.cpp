@@ -195,5 +195,31 @@ TEST(ItemContainer, AnUnknownItemsSavedStackReadsAsOnePiece)
     EXPECT_EQ(delivery.records.size(), 1u);
 }
 
+// Thousands of broken stacks in one section log a few lines and then how many were left out,
+// not a line each.
+TEST(ItemContainer, BrokenStacksOfOneSectionLogAFewLinesAndTheirCount)
+{
+    test::data_folder_t folder;
+    constexpr int broken = 5000;
+    tagged_writer_t root = tagged_writer_t::begin_root_array();
+    root.put_uint(broken);
+    for (int i = 0; i < broken; ++i) {
+        tagged_writer_t item = root.begin_array();
+        item.put_int(5);
+        item.put_uint(item_flags::identified);
+        item.put_int(-1 - i);
+    }
+    test::bytes_t bytes;
+    root.finish(bytes);
+    test::log_capture_t log;
+    item_container_t items = container_of(container_section_t::items, bytes);
+    ASSERT_EQ(items.view().records.size(), static_cast<std::size_t>(broken));
+    EXPECT_EQ(items.records.back().stack.count, 0);
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_NE(lines[0].find("item 5 has a stack count of -1, read as 0"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[8].find("4992 more lines of this kind left out"), std::string::npos) << lines[8];
+}
+
 }  // namespace
 }  // namespace rothmel

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <type_traits>
 
 #include "zentlib/data/data_fixture.h"
@@ -498,6 +500,53 @@ TEST_F(StoreTest, StatusPassivesAreFiledUnderTheirRowsKind)
     EXPECT_EQ(again.get().passives.size(), 2u);
     again.bytes_valid = 0;
     EXPECT_EQ(again.serialized(), written);
+}
+
+// The saved HP of the player and of a companion: a number above 0 is kept (one above the
+// maximum too, the battle holds it there), anything else reads as full with a line.
+TEST_F(StoreTest, SavedStatusHpIsANumberAboveZeroOrReadsAsFull)
+{
+    const struct {
+        double saved;
+        double read;
+    } cases[] = {
+        {3.0, 3.0},        {0.5, 0.5},          {DBL_MIN, DBL_MIN}, {1e300, 1e300},   {0.0, DBL_MAX},
+        {-5.0, DBL_MAX},   {-1e300, DBL_MAX},   {NAN, DBL_MAX},     {INFINITY, DBL_MAX}, {-INFINITY, DBL_MAX},
+    };
+    constexpr std::int32_t companion = 12;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        const bytes_t bytes = [&] {
+            tagged_writer_t unit_record = tagged_writer_t::begin_root_array();
+            unit_record.put_double(c.saved);
+            bytes_t unit_bytes;
+            unit_record.finish(unit_bytes);
+            tagged_writer_t w = tagged_writer_t::begin_root_array();
+            {
+                tagged_writer_t head = w.begin_array();
+                head.put_double(c.saved);
+            }
+            {
+                tagged_writer_t unit = w.begin_array();
+                unit.put_int(companion);
+                unit.put_binary(unit_bytes.data(), unit_bytes.data() + unit_bytes.size());
+            }
+            bytes_t out;
+            w.finish(out);
+            return out;
+        }();
+        test::log_capture_t log;
+        status_instance().assign_bytes(bytes.data(), bytes.data() + bytes.size());
+        EXPECT_EQ(status_instance().get().hp, c.read);
+        EXPECT_EQ(stored_unit_hp(companion), c.read);
+        const std::vector<std::string> lines = log.lines();
+        const bool refused = c.read != c.saved;
+        ASSERT_EQ(lines.size(), refused ? 2u : 0u);
+        if (refused) {
+            EXPECT_EQ(lines[0], "game data: error: saved HP of the player is no number above 0; read as full");
+            EXPECT_EQ(lines[1], "game data: error: saved HP of a companion is no number above 0; read as full");
+        }
+    }
 }
 
 TEST_F(StoreTest, MarkingAnItemKindIdentifiedChangesTheFlagMapOnce)
