@@ -83,6 +83,8 @@ presentation::unit_view_t battle_unit_view(unit::unit_t& unit)
 {
     presentation::unit_view_t view = unit_view_of(unit);
     view.kind = actor_kind_of(unit);
+    // The radar marks each actor by its kind, as the unit's kind is.
+    view.marker = view.kind;
     return view;
 }
 

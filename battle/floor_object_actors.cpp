@@ -109,6 +109,7 @@ presentation::unit_view_t floor_object_view(const unit::lower_t& object)
     view.cell_z = object.position().z;
     view.actor_id = object_display_id(object);
     view.kind = object_actor_kind(object);
+    view.marker = view.kind;
     view.row = object.record;
     // Only a trap that may hide can be faded out by its ignition.
     view.vanish = object.record != nullptr &&

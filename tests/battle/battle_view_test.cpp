@@ -176,6 +176,8 @@ TEST_F(BattleView, AnAddActorOrderBuildsTheActorWhereTheUnitStoodWhenItWasMade)
     ASSERT_TRUE(actor);
     const presentation::unit_view_t view = battle_unit_view(*boss);
     EXPECT_EQ(10, view.kind) << "a boss of size 2";
+    EXPECT_EQ(10, view.marker) << "the radar marks it by its kind";
+    EXPECT_EQ(10, actor->marker.kind) << "its actor carries that marker";
     EXPECT_EQ(made_at.x, actor->cell_x);
     EXPECT_FALSE(act::actor_entry_command.is_set());
 }

@@ -118,6 +118,7 @@ TEST_F(FloorObjectActors, EachRowShowsItsActorRecordWithTheKindOfItsType)
         EXPECT_EQ(view.id, static_cast<std::int32_t>(object.serial));
         EXPECT_EQ(view.cell_x, 3);
         EXPECT_EQ(view.cell_z, 4);
+        EXPECT_EQ(view.marker, c.kind) << "the radar marks it by its kind: " << std::hex << c.row;
         EXPECT_FALSE(view.hidden);
     }
 }
