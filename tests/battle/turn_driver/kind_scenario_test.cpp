@@ -190,6 +190,11 @@ const kind_case_t kKindCases[] = {
     // The setter lays the row's two traps of its second ring, within two cells of it at (4, 4).
     {59, {"use user u1 skill 0x03000231", "discard_object_t<4>",
           "floor object 0x010001b1 cell 29\nfloor object 0x010001b1 cell 75\n"}},
+    // The poison of the hero's blade makes the spiteful walker spiteful: the fixed row appended to the
+    // use puts the burden of its reaction on it as well (both ticked once by the end).
+    {60, {"skill 0x03000226", "subject unit u1 race 0x010001a9 result 2", "actor_condition_so",
+          "Spite Walker[] turns spiteful under its ailments!", "actor_condition_so",
+          "conditions u1 0x24000041 turns 9 0x24000001 turns 9\n"}},
     // The ring the hero wears lays its burden on him as he strikes; the share passes it, with its
     // turns, to the walker, whose next blow then lands weaker (4 damage against 6).
     {61, {"skill 0x03000228", "actor_condition_so", "Ribane[] took 4 damage.",
