@@ -199,6 +199,11 @@ const kind_case_t kKindCases[] = {
     // turns, to the walker, whose next blow then lands weaker (4 damage against 6).
     {61, {"skill 0x03000228", "actor_condition_so", "Ribane[] took 4 damage.",
           "conditions u0 0x24000041 turns 9\nconditions u1 0x24000041 turns 8\n"}},
+    // The clinging walker hugs the waiting hero; the fixed row appended to its use then lays the
+    // burden of its hug on the walker itself, for the table's ten turns.
+    {64, {"use user u1 skill 0x0300023a", "subject unit u0 race 0x01000001 result 2",
+          "subject unit u1 race 0x010001aa result 2", "begin_hug_so", "actor_condition_so", "actor_condition_so",
+          "conditions u1 0x24000041 turns 10\n"}},
     // The sower lays a sixteenth of the 48 floor cells, three traps, at each of its two uses.
     {63, {"use user u1 skill 0x0300022d", "Trap Sower[] sowed traps across the floor.",
           "use user u1 skill 0x0300022d", "Trap Sower[] sowed traps across the floor.",
