@@ -160,12 +160,14 @@ private:
     bool read_root(const picojson::value& root_value, scenario_t& scenario)
     {
         const object_t* root = object_at(root_value, "scenario");
-        if (root == nullptr || !known_keys(*root, "scenario", {"seeds", "floor", "units", "commands", "bag", "worn", "collected"}))
+        if (root == nullptr ||
+            !known_keys(*root, "scenario", {"seeds", "floor", "units", "commands", "bag", "worn", "collected", "money"}))
             return false;
         return read_seeds(*root, scenario) && read_floor(*root, scenario) && read_units(*root, scenario) &&
                read_commands(*root, scenario) && (root->count("bag") == 0 || read_bag(*root, "bag", scenario.bag)) &&
                (root->count("worn") == 0 || read_bag(*root, "worn", scenario.worn)) &&
-               (root->count("collected") == 0 || read_bag(*root, "collected", scenario.collected));
+               (root->count("collected") == 0 || read_bag(*root, "collected", scenario.collected)) &&
+               (root->count("money") == 0 || int_in_range(*root, "scenario", "money", 0, kMaxMoney, scenario.money));
     }
 
     bool read_bag(const object_t& root, const std::string& key, std::vector<std::int32_t>& out)

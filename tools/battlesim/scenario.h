@@ -12,6 +12,7 @@
 // An optional "worn": [...] puts those items (unit types 7 to 9) into the bag, worn by the player.
 // An optional "collected": [...] gives the party those companions (unit type 1), none of them on
 // the floor.
+// An optional "money": N gives the party that much money (0 to the default cap).
 // Bad input is refused whole with a logged error naming the place; nothing of it runs.
 #pragma once
 #include <cstdint>
@@ -28,6 +29,8 @@ namespace rothmel::battlesim {
 inline constexpr std::size_t kMaxUnits = 64;
 inline constexpr std::size_t kMaxCommands = 1000;
 inline constexpr std::size_t kMaxBagItems = 64;
+// The party's money cap when the configuration names none.
+inline constexpr std::int32_t kMaxMoney = 99999999;
 inline constexpr std::int32_t kMaxFloorSide = ROGUE::kMaxOpenField;
 // An open field of width x height walkable cells starts at this cell on both axes: its walls
 // take the columns and rows before it. Unit positions are floor cells, so they lie from here to
@@ -66,6 +69,7 @@ struct scenario_t {
     std::vector<std::int32_t> bag;  // unit table rows of the items in the party's bag
     std::vector<std::int32_t> worn;  // the same, of items the player wears
     std::vector<std::int32_t> collected;  // unit table rows of the party's companions
+    std::int32_t money = 0;  // the party's money
 };
 
 // The scenario in the text, checked against the loaded tables; empty (with one logged error)

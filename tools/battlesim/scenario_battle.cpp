@@ -44,6 +44,7 @@ using namespace rothmel::battle;
 constexpr std::uint32_t kFirstSeedVariable = 8;
 constexpr std::uint32_t kSeedVariables = 4;
 constexpr std::uint32_t kCurrentCharacterVariable = 0;
+constexpr std::uint32_t kMoneyVariable = 3;
 
 constexpr std::uint32_t kPlayerType = unit::kPlayerSide;
 constexpr std::uint32_t kEnemyType = 0x0100;
@@ -242,6 +243,8 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
                                      [](const scenario_unit_t& unit) { return unit.side == side_t::player; });
     // The party's current character: the pieces it wears give their passives to the player unit.
     set_ivalue(kCurrentCharacterVariable, player->id);
+    if (scenario.money != 0)
+        set_ivalue(kMoneyVariable, scenario.money);
     item_container_t& bag = items_container().view_for_update();
     for (const std::int32_t id : scenario.bag)
         bag.add(unit::make_carried_item(*find_unitinf(id)));
