@@ -210,9 +210,19 @@ private:
         if (found == root.end())
             return fail("scenario", "missing \"floor\"");
         const object_t* floor = object_at(found->second, "floor");
-        return floor != nullptr && known_keys(*floor, "floor", {"width", "height"}) &&
+        return floor != nullptr && known_keys(*floor, "floor", {"width", "height", "record"}) &&
                int_in_range(*floor, "floor", "width", 1, kMaxFloorSide, scenario.width) &&
-               int_in_range(*floor, "floor", "height", 1, kMaxFloorSide, scenario.height);
+               int_in_range(*floor, "floor", "height", 1, kMaxFloorSide, scenario.height) &&
+               (floor->count("record") == 0 || read_floor_record(*floor, scenario));
+    }
+
+    bool read_floor_record(const object_t& floor, scenario_t& scenario)
+    {
+        if (!int_in_range(floor, "floor", "record", INT32_MIN, INT32_MAX, scenario.floor_record))
+            return false;
+        if (find_floor_record(scenario.floor_record) == nullptr)
+            return fail("floor.record", "no floor table row " + hex(scenario.floor_record));
+        return true;
     }
 
     bool read_units(const object_t& root, scenario_t& scenario)

@@ -1,7 +1,8 @@
 // A battle scenario: the seeds, an open floor, the units that stand on it and the player's
 // commands, read from a JSON document:
 //   {"seeds": {"battle": N, "store": N},
-//    "floor": {"width": W, "height": H},
+//    "floor": {"width": W, "height": H, "record": N (optional: the floor table's row, whose enemy
+//              weights give the kinds a call brings)},
 //    "units": [{"id": "0x01000001", "side": "player", "x": 3, "z": 3, "dir": 2}, ...],
 //    "commands": [{"command": "step", "dir": 2}, {"command": "skill", "skill": "0x03000051", "dir": 2}, ...]}
 // Positions are floor cells: the field's walkable cells run from (2, 2). Sides: "player" (exactly one), "companion", "enemy", "boss"; enemies and bosses may give a
@@ -64,6 +65,7 @@ struct scenario_t {
     std::uint64_t store_seed = 1;
     std::int32_t width = 17;
     std::int32_t height = 13;
+    std::int32_t floor_record = 0;  // the floor table's row; 0: none
     std::vector<scenario_unit_t> units;
     std::vector<scenario_command_t> commands;
     std::vector<std::int32_t> bag;  // unit table rows of the items in the party's bag

@@ -238,6 +238,8 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     battle.floor_holder.floor = std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr,
                                                                    layout ? layout : open_field_of(scenario));
     // A save names the floor it stands on; a battle saved without one is refused on loading.
+    if (scenario.floor_record != 0)
+        battle.floor_state.record = find_floor_record(scenario.floor_record);
     battle.stratum_source = stratum_source_t{kStratumSourceRoom, 0, 0, 0, scenario.width, scenario.height, ""};
     const auto player = std::find_if(scenario.units.begin(), scenario.units.end(),
                                      [](const scenario_unit_t& unit) { return unit.side == side_t::player; });

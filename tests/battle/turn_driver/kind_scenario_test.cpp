@@ -113,6 +113,10 @@ const kind_case_t kKindCases[] = {
     {9, {"skill 0x03000236", "The equipment of [80ffff]Ribane[] was cursed.",
          "bag 0x26000101 flags 0x21 worn by 0x01000001\nbag 0x2a000101 flags 0x21 worn by 0x01000001\n"
          "bag 0x2c000101 flags 0x21 worn by 0x01000001\n"}},
+    // The hero's call brings the row's two units, of the kinds the floor's weights give, beside the
+    // walker it reached, and the log says so.
+    {13, {"skill 0x030000b0", "subject unit u1 race 0x01000102 result 2", "add_actor_t", "add_actor_t",
+          "Help came running!", "footprints u2", "footprints u3"}},
     // The weapon the hero wears is refined by the row's one step.
     {14, {"skill 0x030000d4", "] was refined by 1."}},
     // The hero's worn weapon takes the curse attribute (flag 0x20) and the log says so.
