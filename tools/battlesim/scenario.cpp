@@ -160,12 +160,14 @@ private:
     bool read_root(const picojson::value& root_value, scenario_t& scenario)
     {
         const object_t* root = object_at(root_value, "scenario");
-        if (root == nullptr || !known_keys(*root, "scenario", {"seeds", "floor", "units", "commands", "bag", "worn", "collected"}))
+        if (root == nullptr ||
+            !known_keys(*root, "scenario", {"seeds", "floor", "units", "commands", "bag", "worn", "collected", "money"}))
             return false;
         return read_seeds(*root, scenario) && read_floor(*root, scenario) && read_units(*root, scenario) &&
                read_commands(*root, scenario) && (root->count("bag") == 0 || read_bag(*root, "bag", scenario.bag)) &&
                (root->count("worn") == 0 || read_bag(*root, "worn", scenario.worn)) &&
-               (root->count("collected") == 0 || read_bag(*root, "collected", scenario.collected));
+               (root->count("collected") == 0 || read_bag(*root, "collected", scenario.collected)) &&
+               (root->count("money") == 0 || int_in_range(*root, "scenario", "money", 0, kMaxMoney, scenario.money));
     }
 
     bool read_bag(const object_t& root, const std::string& key, std::vector<std::int32_t>& out)
@@ -208,9 +210,19 @@ private:
         if (found == root.end())
             return fail("scenario", "missing \"floor\"");
         const object_t* floor = object_at(found->second, "floor");
-        return floor != nullptr && known_keys(*floor, "floor", {"width", "height"}) &&
+        return floor != nullptr && known_keys(*floor, "floor", {"width", "height", "record"}) &&
                int_in_range(*floor, "floor", "width", 1, kMaxFloorSide, scenario.width) &&
-               int_in_range(*floor, "floor", "height", 1, kMaxFloorSide, scenario.height);
+               int_in_range(*floor, "floor", "height", 1, kMaxFloorSide, scenario.height) &&
+               (floor->count("record") == 0 || read_floor_record(*floor, scenario));
+    }
+
+    bool read_floor_record(const object_t& floor, scenario_t& scenario)
+    {
+        if (!int_in_range(floor, "floor", "record", INT32_MIN, INT32_MAX, scenario.floor_record))
+            return false;
+        if (find_floor_record(scenario.floor_record) == nullptr)
+            return fail("floor.record", "no floor table row " + hex(scenario.floor_record));
+        return true;
     }
 
     bool read_units(const object_t& root, scenario_t& scenario)

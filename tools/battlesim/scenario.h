@@ -1,7 +1,8 @@
 // A battle scenario: the seeds, an open floor, the units that stand on it and the player's
 // commands, read from a JSON document:
 //   {"seeds": {"battle": N, "store": N},
-//    "floor": {"width": W, "height": H},
+//    "floor": {"width": W, "height": H, "record": N (optional: the floor table's row, whose enemy
+//              weights give the kinds a call brings)},
 //    "units": [{"id": "0x01000001", "side": "player", "x": 3, "z": 3, "dir": 2}, ...],
 //    "commands": [{"command": "step", "dir": 2}, {"command": "skill", "skill": "0x03000051", "dir": 2}, ...]}
 // Positions are floor cells: the field's walkable cells run from (2, 2). Sides: "player" (exactly one), "companion", "enemy", "boss"; enemies and bosses may give a
@@ -12,6 +13,7 @@
 // An optional "worn": [...] puts those items (unit types 7 to 9) into the bag, worn by the player.
 // An optional "collected": [...] gives the party those companions (unit type 1), none of them on
 // the floor.
+// An optional "money": N gives the party that much money (0 to the default cap).
 // Bad input is refused whole with a logged error naming the place; nothing of it runs.
 #pragma once
 #include <cstdint>
@@ -28,6 +30,8 @@ namespace rothmel::battlesim {
 inline constexpr std::size_t kMaxUnits = 64;
 inline constexpr std::size_t kMaxCommands = 1000;
 inline constexpr std::size_t kMaxBagItems = 64;
+// The party's money cap when the configuration names none.
+inline constexpr std::int32_t kMaxMoney = 99999999;
 inline constexpr std::int32_t kMaxFloorSide = ROGUE::kMaxOpenField;
 // An open field of width x height walkable cells starts at this cell on both axes: its walls
 // take the columns and rows before it. Unit positions are floor cells, so they lie from here to
@@ -61,11 +65,13 @@ struct scenario_t {
     std::uint64_t store_seed = 1;
     std::int32_t width = 17;
     std::int32_t height = 13;
+    std::int32_t floor_record = 0;  // the floor table's row; 0: none
     std::vector<scenario_unit_t> units;
     std::vector<scenario_command_t> commands;
     std::vector<std::int32_t> bag;  // unit table rows of the items in the party's bag
     std::vector<std::int32_t> worn;  // the same, of items the player wears
     std::vector<std::int32_t> collected;  // unit table rows of the party's companions
+    std::int32_t money = 0;  // the party's money
 };
 
 // The scenario in the text, checked against the loaded tables; empty (with one logged error)

@@ -44,6 +44,7 @@ using namespace rothmel::battle;
 constexpr std::uint32_t kFirstSeedVariable = 8;
 constexpr std::uint32_t kSeedVariables = 4;
 constexpr std::uint32_t kCurrentCharacterVariable = 0;
+constexpr std::uint32_t kMoneyVariable = 3;
 
 constexpr std::uint32_t kPlayerType = unit::kPlayerSide;
 constexpr std::uint32_t kEnemyType = 0x0100;
@@ -237,11 +238,15 @@ scenario_battle_t::scenario_battle_t(const scenario_t& scenario, const floor_lay
     battle.floor_holder.floor = std::make_unique<stratum::floor_t>(stratum::seed_words_t{}, nullptr, nullptr,
                                                                    layout ? layout : open_field_of(scenario));
     // A save names the floor it stands on; a battle saved without one is refused on loading.
+    if (scenario.floor_record != 0)
+        battle.floor_state.record = find_floor_record(scenario.floor_record);
     battle.stratum_source = stratum_source_t{kStratumSourceRoom, 0, 0, 0, scenario.width, scenario.height, ""};
     const auto player = std::find_if(scenario.units.begin(), scenario.units.end(),
                                      [](const scenario_unit_t& unit) { return unit.side == side_t::player; });
     // The party's current character: the pieces it wears give their passives to the player unit.
     set_ivalue(kCurrentCharacterVariable, player->id);
+    if (scenario.money != 0)
+        set_ivalue(kMoneyVariable, scenario.money);
     item_container_t& bag = items_container().view_for_update();
     for (const std::int32_t id : scenario.bag)
         bag.add(unit::make_carried_item(*find_unitinf(id)));

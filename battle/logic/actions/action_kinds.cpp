@@ -25,6 +25,7 @@
 #include "battle/logic/actions/level_action.h"
 #include "battle/logic/actions/map_forgetting.h"
 #include "battle/logic/actions/message_action.h"
+#include "battle/logic/actions/mutant_action.h"
 #include "battle/logic/actions/oust_action.h"
 #include "battle/logic/actions/remove_action.h"
 #include "battle/logic/actions/repos_valet_action.h"
@@ -71,6 +72,7 @@ constexpr action_kind_t kActionKinds[] = {
     {21, make_action<knockback_t>},
     {22, make_action<combine_t>},
     {23, make_action<oust_t>},
+    {24, make_action<mutant_t>},
     {25, make_action<rev_log_t>},
     {26, make_action<down_mtg_t>},
     {27, make_action<forget_map_t>},

@@ -11,6 +11,7 @@
 
 #include "battle/actions/skill_use_harness.h"
 #include "battle/logic/actions/action_factory.h"
+#include "battle/logic/actions/mutant_action.h"
 #include "battle/logic/actions/reserve_actions.h"
 
 namespace rothmel::battle::test {
@@ -401,6 +402,15 @@ TEST(action_factory, kinds_without_a_class_make_nothing)
         EXPECT_EQ(logic::create_action(logic::action_args_t{.effect = &row}), nullptr) << kind;
     }
     EXPECT_EQ(logic::create_action(logic::action_args_t{}), nullptr) << "no row";
+}
+
+TEST(action_factory, kind_24_makes_an_action_that_changes_nothing)
+{
+    info::skillinf_t row = logic::make_fixed_row(24);
+    const std::unique_ptr<action_t> action = logic::create_action(logic::action_args_t{.effect = &row});
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(typeid(*action), typeid(logic::mutant_t));
+    EXPECT_EQ(action->effect, &row);
 }
 
 TEST(action_factory, the_reserve_kinds_make_their_reservation_classes)

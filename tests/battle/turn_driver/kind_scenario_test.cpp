@@ -2,6 +2,7 @@
 // battle dumps the same twice, and the dump shows what the kind exists to do.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,10 +16,39 @@ namespace {
 
 const std::filesystem::path kKinds = std::filesystem::path(ROTHMEL_SOURCE_DIR) / "tests/battle/turn_driver/scenarios/kinds";
 
+// The skill whose row counts as a hit and changes nothing: a kind without an effect of its own
+// shows the same orders as this skill used in its place.
+constexpr std::int32_t kPlainHitSkill = 0x03000210;
+
 struct kind_case_t {
     int kind;
     std::vector<std::string> shown;  // parts of the dump the kind's use must give, in this order
+    std::string tail = {};  // set: how the dump ends (nothing of the kind's target is left after it)
+    std::int32_t no_effect_skill = 0;  // set: this skill's uses give the orders of the plain hit
 };
+
+std::string hex_id(std::int32_t id)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", static_cast<std::uint32_t>(id));
+    return text;
+}
+
+// The commands and their orders, without the store's hashes and the end state.
+std::string orders_of(const std::string& dump) { return dump.substr(0, dump.find("\nsection ")); }
+
+// The orders of the scenario with the plain hit used in place of the skill, named as the skill.
+std::string orders_with_plain_hit(battlesim::scenario_t scenario, std::int32_t skill)
+{
+    for (battlesim::scenario_command_t& command : scenario.commands)
+        if (command.skill == skill)
+            command.skill = kPlainHitSkill;
+    std::string orders = orders_of(battlesim::play_and_dump(scenario));
+    const std::string plain = hex_id(kPlainHitSkill);
+    for (std::size_t at = orders.find(plain); at != std::string::npos; at = orders.find(plain, at))
+        orders.replace(at, plain.size(), hex_id(skill));
+    return orders;
+}
 
 class KindScenario : public demo_battle_fixture, public ::testing::WithParamInterface<kind_case_t> {
 protected:
@@ -45,6 +75,12 @@ TEST_P(KindScenario, DumpsTheSameTwiceAndShowsTheKindsEffect)
         ASSERT_NE(at, std::string::npos) << "kind " << c.kind << " lacks, in order: " << part << "\n" << first;
         from = at + part.size();
     }
+    if (!c.tail.empty()) {
+        EXPECT_TRUE(first.ends_with(c.tail)) << "kind " << c.kind << " does not end with: " << c.tail << "\n" << first;
+    }
+    if (c.no_effect_skill != 0) {
+        EXPECT_EQ(orders_of(first), orders_with_plain_hit(*scenario, c.no_effect_skill)) << "kind " << c.kind;
+    }
 }
 
 const kind_case_t kKindCases[] = {
@@ -55,6 +91,10 @@ const kind_case_t kKindCases[] = {
     {3, {"command 3 skill dir 2 skill 0x00000101", "subject unit u0 race 0x01000001 result 2", "hp  107 > 120 of 120 by 13"}},
     // The walker takes the mark for the table's ten turns (one ticked off by the end).
     {4, {"skill 0x03000229", "subject unit u1 race 0x01000102 result 2", "actor_condition_so", "conditions u1 0x24000042 turns 9\n"}},
+    // The mark put on the walker is cured: its display changes again and the walker holds no
+    // condition at the end.
+    {5, {"skill 0x03000229", "actor_condition_so", "skill 0x03000235", "subject unit u1 race 0x01000102 result 2",
+         "actor_condition_so"}, "footprints u1\n"},
     // The condition display shows the walker's new condition once more.
     {6, {"skill 0x0300020b", "actor_condition_so"}},
     // The walker is whisked from (4, 3) to a free cell of the floor, (8, 7), its marker hidden
@@ -69,6 +109,14 @@ const kind_case_t kKindCases[] = {
     // The companion the player chose is summoned to the floor.
     {12, {"skill 0x03000150 chosen 0x01000010", "subject unit u2 race 0x01000010", "add_valet_cockpit_so",
           "Vevuzaz[] joined the party.", "footprints u2\n"}},
+    // The hex curses every piece the hero wears (flag 0x20) and the log says so.
+    {9, {"skill 0x03000236", "The equipment of [80ffff]Ribane[] was cursed.",
+         "bag 0x26000101 flags 0x21 worn by 0x01000001\nbag 0x2a000101 flags 0x21 worn by 0x01000001\n"
+         "bag 0x2c000101 flags 0x21 worn by 0x01000001\n"}},
+    // The hero's call brings the row's two units, of the kinds the floor's weights give, beside the
+    // walker it reached, and the log says so.
+    {13, {"skill 0x030000b0", "subject unit u1 race 0x01000102 result 2", "add_actor_t", "add_actor_t",
+          "Help came running!", "footprints u2", "footprints u3"}},
     // The weapon the hero wears is refined by the row's one step.
     {14, {"skill 0x030000d4", "] was refined by 1."}},
     // The hero's worn weapon takes the curse attribute (flag 0x20) and the log says so.
@@ -77,6 +125,9 @@ const kind_case_t kKindCases[] = {
     {16, {"skill 0x03000211", "update_marker_t value 1", "The whole floor comes into view."}},
     // The retreat hands the presentation its request.
     {17, {"skill 0x0300020d", "discard_object_t<0>"}},
+    // The hero's breath burns the tinder, the one burnable item of the bag, and the log names it.
+    {18, {"skill 0x03000237", "[80ffff]Ribane[]'s [ffff40]Dry Tinder[] burned up (1).", "burn_item_t<3>",
+          "bag 0x00000101 flags 0x00\nbag 0x00000102 flags 0x00\nfootprints"}},
     // The banished walker vanishes.
     {19, {"skill 0x03000206", "down -2147483648", "hide_actor_t"}},
     // The hero rushes the row's three cells north, from (4, 7) to (4, 4).
@@ -89,6 +140,8 @@ const kind_case_t kKindCases[] = {
     // The mark put on the walker is taken over by the hero: the walker holds no condition after.
     {23, {"skill 0x03000042", "subject unit u1 race 0x01000102 result 2", "actor_condition_so", "actor_condition_so",
           "footprints u1\nconditions u0 0x24000042 turns 9\n"}},
+    // The row reaches the walker and changes nothing: the orders are those of the plain hit.
+    {24, {"skill 0x03000238", "subject unit u1 race 0x01000102 result 2"}, {}, 0x03000238},
     // The walker's trail (cells 53 to 56 without the skill) gives way to the eight cells around it.
     {25, {"skill 0x0300021d", "footprints u1 41 42 54 66 65 64 52 40\n"}},
     {26, {"hp  55 > 43 of 55 by -12", "Lantern Walker[] took 12 damage."}},
@@ -141,15 +194,31 @@ const kind_case_t kKindCases[] = {
     // The setter lays the row's two traps of its second ring, within two cells of it at (4, 4).
     {59, {"use user u1 skill 0x03000231", "discard_object_t<4>",
           "floor object 0x010001b1 cell 29\nfloor object 0x010001b1 cell 75\n"}},
+    // The poison of the hero's blade makes the spiteful walker spiteful: the fixed row appended to the
+    // use puts the burden of its reaction on it as well (both ticked once by the end).
+    {60, {"skill 0x03000226", "subject unit u1 race 0x010001a9 result 2", "actor_condition_so",
+          "Spite Walker[] turns spiteful under its ailments!", "actor_condition_so",
+          "conditions u1 0x24000041 turns 9 0x24000001 turns 9\n"}},
     // The ring the hero wears lays its burden on him as he strikes; the share passes it, with its
     // turns, to the walker, whose next blow then lands weaker (4 damage against 6).
     {61, {"skill 0x03000228", "actor_condition_so", "Ribane[] took 4 damage.",
           "conditions u0 0x24000041 turns 9\nconditions u1 0x24000041 turns 8\n"}},
+    // The clinging walker hugs the waiting hero; the fixed row appended to its use then lays the
+    // burden of its hug on the walker itself, for the table's ten turns.
+    {64, {"use user u1 skill 0x0300023a", "subject unit u0 race 0x01000001 result 2",
+          "subject unit u1 race 0x010001aa result 2", "begin_hug_so", "actor_condition_so", "actor_condition_so",
+          "conditions u1 0x24000041 turns 10\n"}},
+    // The thief takes the row's 25 gold of the party's 100, then keeps away from the hero.
+    {62, {"use user u1 skill 0x030000d1", "subject unit u0 race 0x01000001 result 2", "25 gold was taken!", "turnend_t",
+          "move_t unit u1"}},
     // The sower lays a sixteenth of the 48 floor cells, three traps, at each of its two uses.
     {63, {"use user u1 skill 0x0300022d", "Trap Sower[] sowed traps across the floor.",
           "use user u1 skill 0x0300022d", "Trap Sower[] sowed traps across the floor.",
           "floor object 0x2b000001 cell 28\nfloor object 0x2b000001 cell 44\nfloor object 0x2b000001 cell 62\n"
           "floor object 0x2b000001 cell 63\nfloor object 0x2b000001 cell 65\nfloor object 0x2b000001 cell 74\n"}},
+    // A usage-rate row only steers which skills an NPC picks; used, it changes nothing: the orders
+    // are those of the plain hit.
+    {65, {"skill 0x03000239", "subject unit u1 race 0x01000102 result 2"}, {}, 0x03000239},
     // The weaver lays traps of its deck over a tenth of the 48 room cells: five.
     {66, {"use user u1 skill 0x03000232", "discard_object_t<4>",
           "floor object 0x010001b1 cell 31\nfloor object 0x010001b0 cell 42\nfloor object 0x010001b1 cell 54\n"

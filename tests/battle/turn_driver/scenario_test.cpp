@@ -142,6 +142,11 @@ TEST_F(Scenario, BadFilesAreRefusedWithALoggedErrorNamingTheFault)
          "worn[0]: 0x00000101 is of type 10, not worn"},
         {"a collected herb", small_scenario("").replace(0, 1, R"({"collected": ["0x00000101"], )"),
          "collected[0]: 0x00000101 is of type 10, no companion"},
+        {"no row for the floor", small_scenario("").replace(small_scenario("").find("\"height\": 6}"), 12, R"("height": 6, "record": 1})"),
+         "floor.record: no floor table row 0x00000001"},
+        {"money below 0", small_scenario("").replace(0, 1, R"({"money": -1, )"), "scenario.money: -1 is outside 0 to 99999999"},
+        {"money over the cap", small_scenario("").replace(0, 1, R"({"money": 100000000, )"),
+         "scenario.money: 100000000 is outside 0 to 99999999"},
     };
     for (const bad_case_t& bad : cases) {
         SCOPED_TRACE(bad.name);
