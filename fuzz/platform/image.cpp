@@ -1,4 +1,4 @@
-// Picture files from untrusted bytes (BMP, PNG, JPEG, DDS, by their own magic): the header reader
+// Picture files from untrusted bytes (BMP with its run-length forms, PNG, JPEG, DDS, TGA): the header reader
 // and the decoder must agree, the decoded data must hold exactly the levels and faces the header
 // claims, and every level must convert to colours without reading past its data.
 #include <cstdlib>

@@ -70,23 +70,34 @@ TEST_F(d3d_object_test, TextureFileNamesGiveTexturesAndMaterialNames)
     EXPECT_FLOAT_EQ(mesh->pMaterials[0].MatD3D.Ambient.g, 1.0f);
 }
 
-// Names longer than any fixed buffer would hold come through whole.
+// The same model written binary, compressed binary or compressed text loads to what its text
+// form loads to: the mesh's size, its material, the material's name and its texture.
 TEST_F(d3d_object_test, BinaryAndCompressedModelsLoadAsTheirTextTwin)
 {
     WriteScratchFile("wood.png", OnePixelPng());
     const std::string body = "Frame f {\n" + TriangleMesh("m", "MeshMaterialList { 1; 1; 0;;\n" +
                                                                     Material("", "wood#floor.png") + "}\n") + "}\n";
+    D3DObject* text = Load(WriteModel("forms_text.x", body));
+    ASSERT_NE(text, nullptr);
+    D3DMesh* twin = FirstContainer(text);
+    ASSERT_NE(twin, nullptr);
+    ASSERT_NE(twin->textures[0], nullptr);
     for (model_form form : {model_form::binary, model_form::compressed, model_form::compressed_text}) {
+        SCOPED_TRACE(static_cast<int>(form));
         D3DObject* object = Load(WriteModelAs("forms.x", body, form));
         ASSERT_NE(object, nullptr);
         D3DMesh* mesh = FirstContainer(object);
         ASSERT_NE(mesh, nullptr);
-        ASSERT_EQ(mesh->NumMaterials, 1u);
+        EXPECT_EQ(mesh->MeshData.pMesh->GetNumVertices(), twin->MeshData.pMesh->GetNumVertices());
+        EXPECT_EQ(mesh->MeshData.pMesh->GetNumFaces(), twin->MeshData.pMesh->GetNumFaces());
+        ASSERT_EQ(mesh->NumMaterials, twin->NumMaterials);
         ASSERT_NE(mesh->textures[0], nullptr);
-        EXPECT_STREQ(mesh->MaterialName(0), "floor");
+        EXPECT_EQ(*mesh->textures[0]->path, *twin->textures[0]->path);
+        EXPECT_STREQ(mesh->MaterialName(0), twin->MaterialName(0));
     }
 }
 
+// Names longer than any fixed buffer would hold come through whole.
 TEST_F(d3d_object_test, LongTextureAndMaterialNamesAreKeptWhole)
 {
     const std::string material(400, 'm');
