@@ -5,9 +5,9 @@
 // result 1 and the script opens the save screen and waits for it: the keys save on its first
 // panel, and only then does the choice come back and take them. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
-// sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it;
-// the Refinery raises the sword for the whole purse with a white flash, its list underlining the
-// value a refine raises on the status panel. On the sword the shop's
+// sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it
+// (the shield adds to Guard); the Refinery raises the sword for the whole purse with a white
+// flash, its list underlining the value a refine raises on the status panel. On the sword the shop's
 // status panel previews what wearing it would change and the captions its price. Delivery hands
 // over the start's gift, whose whetstone, used from the bag, raises the sword by three (under the
 // cursor it previews the worn sword raised on the panel), and the same camp's Save keeps the raise
@@ -341,6 +341,45 @@ TEST(CampScene, TheShopsPanelPreviewsTheSwordAndTheCaptionsItsPrice)
     run.end();
 }
 
+// The figures of the newest status panel line: what it shows, what it previews beside them, and
+// the worn pieces' texts.
+struct panel_t {
+    unsigned member = 0;
+    std::array<int, 4> shows{};
+    std::array<int, 4> previewed{};
+    std::string worn;
+    bool found = false;
+};
+
+panel_t LastPanel(const game_home_t& home)
+{
+    panel_t panel;
+    const std::string prefix = "Camp: status panel of member ";
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find(prefix);
+        if (at == std::string::npos) continue;
+        panel_t read;
+        read.found = std::sscanf(line.c_str() + at + prefix.size(), "0x%x shows %d %d %d %d, previewed %d %d %d %d",
+                                 &read.member, &read.shows[0], &read.shows[1], &read.shows[2], &read.shows[3],
+                                 &read.previewed[0], &read.previewed[1], &read.previewed[2], &read.previewed[3]) == 9;
+        if (const std::size_t worn = line.find(", worn ", at); worn != std::string::npos) read.worn = line.substr(worn + 7);
+        if (read.found) panel = read;
+    }
+    return panel;
+}
+
+// The panel's line once the condition holds for a new one (the panel writes one each time it is
+// built), or the last one when none does within the time.
+template <typename Wanted> panel_t PanelWhen(const game_home_t& home, Wanted wanted)
+{
+    panel_t panel;
+    WaitUntil(10s, [&] {
+        panel = LastPanel(home);
+        return panel.found && wanted(panel);
+    });
+    return panel;
+}
+
 TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
 {
     camp_run_t run;
@@ -354,9 +393,13 @@ TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
     ASSERT_TRUE(CursorDownTo(run, "item 0x2a000101")) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x2a000101, 2 rows", {"Return"})) << run.home.log_bytes();
     ASSERT_TRUE(CursorDownTo(run, "action 84")) << run.home.log_bytes();
+    const panel_t bare = LastPanel(run.home);
     EXPECT_TRUE(run.press_until("Camp: belongings action 84 on row 0 answered 2", {"Return"})) << run.home.log_bytes();
     EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "Camp: list of 4 rows, 1 of them data") >= 2; }))
         << "the list is built again when the action menu closes";
+    // Worn, the shield adds to Guard, the third figure.
+    const panel_t worn = PanelWhen(run.home, [&](const panel_t& p) { return p.shows[2] > bare.shows[2]; });
+    EXPECT_GT(worn.shows[2], bare.shows[2]) << "the shield's Guard counts";
     ASSERT_TRUE(CursorDownTo(run, "item 0x2a000101")) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x2a000101, 2 rows", {"Return"})) << run.home.log_bytes();
     ASSERT_TRUE(CursorDownTo(run, "action 85")) << run.home.log_bytes();
@@ -551,45 +594,6 @@ TEST(CampScene, TheWholeDeliveryBoxGoesIntoStorageAfterAYes)
     PressKeysSlowly(run.window, {"Return"});
     EXPECT_TRUE(CloseWithEscape(run.home, run.window)) << run.home.log_bytes();
     run.end();
-}
-
-// The figures of the newest status panel line: what it shows, what it previews beside them, and
-// the worn pieces' texts.
-struct panel_t {
-    unsigned member = 0;
-    std::array<int, 4> shows{};
-    std::array<int, 4> previewed{};
-    std::string worn;
-    bool found = false;
-};
-
-panel_t LastPanel(const game_home_t& home)
-{
-    panel_t panel;
-    const std::string prefix = "Camp: status panel of member ";
-    for (const std::string& line : home.log_lines()) {
-        const std::size_t at = line.find(prefix);
-        if (at == std::string::npos) continue;
-        panel_t read;
-        read.found = std::sscanf(line.c_str() + at + prefix.size(), "0x%x shows %d %d %d %d, previewed %d %d %d %d",
-                                 &read.member, &read.shows[0], &read.shows[1], &read.shows[2], &read.shows[3],
-                                 &read.previewed[0], &read.previewed[1], &read.previewed[2], &read.previewed[3]) == 9;
-        if (const std::size_t worn = line.find(", worn ", at); worn != std::string::npos) read.worn = line.substr(worn + 7);
-        if (read.found) panel = read;
-    }
-    return panel;
-}
-
-// The panel's line once the condition holds for a new one (the panel writes one each time it is
-// built), or the last one when none does within the time.
-template <typename Wanted> panel_t PanelWhen(const game_home_t& home, Wanted wanted)
-{
-    panel_t panel;
-    WaitUntil(10s, [&] {
-        panel = LastPanel(home);
-        return panel.found && wanted(panel);
-    });
-    return panel;
 }
 
 // The sword worn, refined by five and whetted by three at the entrance: the panel's preview of
