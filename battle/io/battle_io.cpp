@@ -70,6 +70,12 @@ camp::io_t::gauge_t gauge_of(const unit::player_unit_t* unit, std::int32_t store
     return {(unit->*current)(), (unit->*maximum)()};
 }
 
+// Whether the player unit is the character asked about.
+bool is_character(const std::shared_ptr<unit::player_unit_t>& unit, std::int32_t character)
+{
+    return unit != nullptr && unit->record != nullptr && unit->record->id == character;
+}
+
 }  // namespace
 
 io_t::io_t(std::weak_ptr<main_t> driver) : driver_(std::move(driver)) {}
@@ -181,6 +187,22 @@ void io_t::get_tp(gauge_t& out)
 }
 
 void io_t::get_current_character_stats(stat_block_t& out) { get_character_stats(out, get_ivalue(0)); }
+
+void io_t::get_character_stats(stat_block_t& out, std::int32_t character)
+{
+    if (const std::shared_ptr<unit::player_unit_t> unit = player(); is_character(unit, character))
+        out = unit->base_statistics();
+    else
+        data::io_t::get_character_stats(out, character);
+}
+
+void io_t::get_character_bonuses(stat_block_t& out, std::int32_t character, const stat_block_t& base)
+{
+    if (const std::shared_ptr<unit::player_unit_t> unit = player(); is_character(unit, character))
+        out = unit->passive_stat_bonus(base);
+    else
+        data::io_t::get_character_bonuses(out, character, base);
+}
 
 std::int32_t io_t::item_skill_usability(std::int32_t index)
 {

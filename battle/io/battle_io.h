@@ -52,6 +52,11 @@ public:
     void get_mp(gauge_t& out) override;
     void get_tp(gauge_t& out) override;
     void get_current_character_stats(stat_block_t& out) override;
+    // For the player's own character the live unit's: its stats at its level, and the bonuses of
+    // its passives (the floor's conditions and the dungeon's HP bonus among them); the stored
+    // game data's for anyone else.
+    void get_character_stats(stat_block_t& out, std::int32_t character) override;
+    void get_character_bonuses(stat_block_t& out, std::int32_t character, const stat_block_t& base) override;
     void get_skill_text(std::u16string& out, std::int32_t, std::int32_t) override { out.clear(); }
     bool has_player() override;
     // Only a usable item counts; one whose costs the player cannot pay now does not.

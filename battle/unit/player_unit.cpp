@@ -18,6 +18,7 @@
 #include "zentlib/store/item_container.h"
 #include "zentlib/store/passive_map.h"
 #include "zentlib/store/save_document.h"
+#include "zentlib/store/worn_figures.h"
 
 namespace rothmel::battle::unit {
 
@@ -249,7 +250,7 @@ stat_block_t player_unit_t::stat_adjustments_for(const stat_block_t& base)
     if (!stat_adjustments_cache_) {
         const std::int32_t wearer = record != nullptr ? record->id : 0;
         stat_adjustments_cache_ = std::make_unique<stat_adjustments_t>(stat_adjustments_t{
-            state_revision(), base, sum_passive_bonuses(base, wearer, items_container().view(), nullptr, true)});
+            state_revision(), base, worn_adjustments(base, wearer, items_container().view())});
     }
     return stat_adjustments_cache_->adjustments;
 }

@@ -129,9 +129,7 @@ void item_data_t::add_preview(holders_t& holders, const io_t::preview_t& preview
     if (preview.dim && system->balloon_viewer) holders.push_back(system->balloon_viewer->make_sheer(1));
 }
 
-// A stack whose use raises the plus of what the member wears (its first effect of kind 14):
-// the panel shows the worn piece as it would be after the use.
-void item_data_t::preview_raise(holders_t& holders, const info::skillinf_t& skill, std::int32_t member) const
+std::shared_ptr<void> preview_raise(status_viewer_t& viewer, const info::skillinf_t& skill, std::int32_t member)
 {
     const info::skillinf_t* raise = nullptr;
     for (const info::skillinf_t* effect : battle::logic::build_effect_list(skill))
@@ -139,20 +137,20 @@ void item_data_t::preview_raise(holders_t& holders, const info::skillinf_t& skil
             raise = effect;
             break;
         }
-    if (raise == nullptr) return;
+    if (raise == nullptr) return nullptr;
     const std::int32_t kind = raise->params[1];
-    if ((kind != 7 && kind != 8) || member == 0) return;
+    if ((kind != 7 && kind != 8) || member == 0) return nullptr;
     const item_t* worn = worn_of_kind(member, kind);
-    if (worn == nullptr) return;
+    if (worn == nullptr) return nullptr;
     // A limit below zero from the data allows no plus at all rather than an empty range.
     const std::int64_t limit = std::max<std::int64_t>(0, config::tuning_int(kPlusLimitValue, kPlusLimitDefault));
     const auto raised_plus =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{raise->params[0]} + worn->plus(), -limit, limit));
-    if (raised_plus == worn->plus()) return;
+    if (raised_plus == worn->plus()) return nullptr;
     item_t raised = *worn;
     raised.words[1] = raised_plus;
     raised.words[0] = 0;
-    holders.push_back(system->status_viewer->preview_equipment(raised, true, raised_plus > worn->plus() ? 1 : -1));
+    return viewer.preview_equipment(raised, true, raised_plus > worn->plus() ? 1 : -1);
 }
 
 void item_data_t::describe(holders_t& holders, std::int32_t mode) const
@@ -168,7 +166,8 @@ void item_data_t::describe(holders_t& holders, std::int32_t mode) const
         } else if (!entry.individual() && own_skill != nullptr) {
             add_preview(holders, system->io_raw->skill_preview(own_skill));
         }
-        if (system->status_viewer && !entry.individual() && own_skill != nullptr) preview_raise(holders, *own_skill, member);
+        if (system->status_viewer && !entry.individual() && own_skill != nullptr)
+            if (auto raised = preview_raise(*system->status_viewer, *own_skill, member)) holders.push_back(std::move(raised));
         if (system->status_viewer && entry.info != nullptr && entry.info->type >= 7 && entry.info->type <= 9)
             compare(holders, mode, member);
     }

@@ -89,8 +89,12 @@ public:
 
 private:
     void add_preview(holders_t& holders, const io_t::preview_t& preview) const;
-    void preview_raise(holders_t& holders, const info::skillinf_t& skill, std::int32_t member) const;
 };
+
+// A stack whose use raises the plus of what the member wears (its skill's first effect of kind
+// 14): the panel's preview of the worn piece as it would be after the use, held while the
+// answer lives; none when the use would change no worn piece.
+std::shared_ptr<void> preview_raise(status_viewer_t& viewer, const info::skillinf_t& skill, std::int32_t member);
 
 // A row over an entry of one of the item containers.
 class packed_items_item_data_t : public item_data_t, public item_data_t::holding_t {

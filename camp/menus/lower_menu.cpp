@@ -17,6 +17,7 @@
 #include "camp/viewers/status_viewer.h"
 #include "framework/frame.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/store/game_store.h"
 #include "zentlib/store/item_names.h"
 
 namespace rothmel::camp {
@@ -116,6 +117,9 @@ void lower_menu_t::on_cursor(const any::CAny* value, holders_t& holders)
             io_t::preview_t preview = io->skill_preview(skill);
             if (preview.page) holders.push_back(std::move(preview.page));
             if (preview.dim && balloon != nullptr) holders.push_back(balloon->make_sheer(1));
+            // A tool lying there that raises a worn piece previews it raised, as from the bag.
+            if (system->status_viewer)
+                if (auto raised = preview_raise(*system->status_viewer, *skill, get_ivalue(0))) holders.push_back(std::move(raised));
         }
     } else if ((command == kEquip || command == kEquipAgain) && known && system->status_viewer) {
         holders.push_back(system->status_viewer->preview_equipment(*entry, true, 0));

@@ -1,6 +1,7 @@
 #include "camp/viewers/status_viewer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/startup.h"
 #include "base/debug_log.h"
@@ -232,7 +233,21 @@ void status_viewer_t::refresh_part(std::int32_t unit)
                  0.0f, y, -1, true);
         y += kRowPitch;
     }
+    log_panel(unit, values);
     for (const auto& widget : old) root->children.remove(widget.get());
+}
+
+// The figures as the panel shows them, the previewed ones beside them: what a wearer sees.
+void status_viewer_t::log_panel(std::int32_t unit, const io_t::equip_preview_t& values)
+{
+    std::array<std::int32_t, 4> previewed{};
+    for (std::size_t i = 0; i < previewed.size(); ++i)
+        previewed[i] = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(std::int64_t{values.values[i]} + values.differences[i], INT32_MIN, INT32_MAX));
+    DebugPrintfW(u"Camp: status panel of member 0x%08x shows %d %d %d %d, previewed %d %d %d %d, worn [%s] [%s] [%s]",
+                 static_cast<std::uint32_t>(unit), values.values[0], values.values[1], values.values[2], values.values[3],
+                 previewed[0], previewed[1], previewed[2], previewed[3], values.worn_names[0].c_str(),
+                 values.worn_names[1].c_str(), values.worn_names[2].c_str());
 }
 
 std::shared_ptr<status_viewer_t::equipment_t> status_viewer_t::preview_equipment(const item_t& item, bool compare,

@@ -67,6 +67,7 @@ public:
 private:
     void build_main_rows();
     void refresh_part(std::int32_t unit);
+    void log_panel(std::int32_t unit, const io_t::equip_preview_t& values);
     void add_text(std::vector<std::shared_ptr<draw::node_t>>& into, const std::u16string& text, float x, float y,
                   std::int32_t align, bool icons);
     void add_underline(std::vector<std::shared_ptr<draw::node_t>>& into, float y);

@@ -227,6 +227,23 @@ TEST_F(unit_fixture, EnemyItems)
     EXPECT_TRUE(enemy->level_record().held_items.empty());
 }
 
+// The player's blows go by its figures: a worn weapon's plus (refined or whetted) raises its
+// Damage as the status panel shows it, and taking the weapon off takes the plus away.
+TEST_F(unit_fixture, TheWornWeaponsPlusRaisesThePlayersDamage)
+{
+    auto player = make_player();
+    const double bare = player->statistics()[1];
+    item_t dagger = make_carried_item(*find_unitinf(test::kDagger));
+    dagger.words[0] = test::kHero;
+    dagger.words[1] = 5;
+    items_container().view_for_update().push_copy(dagger);
+    bump_state_revision();
+    EXPECT_DOUBLE_EQ(bare + 5.0, player->statistics()[1]);
+    items_container().view_for_update().records.back().words[0] = 0;
+    bump_state_revision();
+    EXPECT_DOUBLE_EQ(bare, player->statistics()[1]);
+}
+
 TEST_F(unit_fixture, SerialsAndSeeds)
 {
     EXPECT_EQ(0x20000000u, system_.take_serial());

@@ -239,6 +239,43 @@ TEST_F(LowerMenu, UseOnAToolUnderfootOpensItsListAndAnotherStackIsUsedAtOnce)
     }
 }
 
+// A whetstone lying underfoot previews, under the cursor on its Use, the worn sword raised by its
+// three on the status panel, as the bag's whetstone does; nothing is previewed while no sword is
+// worn.
+TEST_F(LowerMenu, AWhetstoneUnderfootPreviewsTheWornSwordRaised)
+{
+    auto raise = blank<info::skillinf_t>();
+    raise.id = kWhetstone;
+    raise.kind = 14;
+    raise.params[0] = 3;
+    raise.params[1] = 7;
+    folder.write("btSkill", fld1_of(std::vector{raise}));
+    for (const bool worn : {true, false}) {
+        SCOPED_TRACE(worn);
+        ResetGameData();
+        set_ivalue(0, 10);
+        item_t sword = lying_piece(kLongSword);
+        sword.words[0] = worn ? 10 : 0;
+        list_container(list_t::items).view_for_update().records = {sword};
+        io->lying = {};
+        io->lying.items.push_back(lying_piece(kWhetstone));
+        const auto menu = open_lower_menu();
+        ASSERT_NE(menu, nullptr);
+        camp::system_t* system = camp::running_camp();
+        ASSERT_TRUE(system != nullptr && system->status_viewer);
+        camp::holders_t holders;
+        const any::CAny use(83);
+        menu->on_cursor(&use, holders);
+        // The Damage row: its label and value, and with the preview the arrow and the raised value.
+        const auto shown = system->status_viewer->shown_texts();
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const auto& text) { return text.y == 116.0f; }),
+                  worn ? 4 : 2);
+        holders.clear();
+        delete process::CampProcess().body;
+        camp::focus_stack().clear();
+    }
+}
+
 // The sender lying underfoot sends one carried piece to storage and is spent where it lies; once
 // the battle no longer finds it there, a choice buzzes and nothing moves.
 TEST_F(LowerMenu, ASenderUnderfootSendsACarriedPieceAndIsSpentWhereItLies)

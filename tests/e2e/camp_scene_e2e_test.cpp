@@ -5,9 +5,9 @@
 // result 1 and the script opens the save screen and waits for it: the keys save on its first
 // panel, and only then does the choice come back and take them. A grey command buzzes and explains its refusal in
 // a box. In the shop, Buy lists the goods and a chosen quantity is paid from the purse; Sell
-// sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it;
-// the Refinery raises the sword for the whole purse with a white flash, its list underlining the
-// value a refine raises on the status panel. On the sword the shop's
+// sells from the bag. Storage's Withdraw takes an item into the bag, whose Belongings equip it
+// (the shield adds to Guard); the Refinery raises the sword for the whole purse with a white
+// flash, its list underlining the value a refine raises on the status panel. On the sword the shop's
 // status panel previews what wearing it would change and the captions its price. Delivery hands
 // over the start's gift, whose whetstone, used from the bag, raises the sword by three (under the
 // cursor it previews the worn sword raised on the panel), and the same camp's Save keeps the raise
@@ -15,9 +15,13 @@
 // keeps its first row while the
 // pointer glides onto it.
 // The last row leads into the caves, whose first floor is entered and handed to the player.
+// The sword worn, refined and whetted there reads the same figures on the status panel of the
+// camp opened over the caves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -292,6 +296,19 @@ void WithdrawFromStorage(camp_run_t& run, const std::string& item)
     EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
 }
 
+// The sword from storage into the bag, then one of the delivery box's two whetstones: Delivery,
+// fourth on the choice, lists the box under its store-everything row, and Return on the
+// whetstones takes one of the two into the bag.
+void TakeTheSwordAndAWhetstone(camp_run_t& run)
+{
+    ASSERT_NO_FATAL_FAILURE(WithdrawFromStorage(run, "0x26000101"));
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 3, "[demo] camp: delivery opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x06200010")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: moved 0x06200010, 4 entries left", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+}
+
 // The shop's goods: with the cursor on the sword the status panel at the right shows what the
 // sword would change and the captions at the top right its price of 300 against the purse; on
 // the herbs neither the panel's value rows nor the price look the same. Return there opens the
@@ -324,6 +341,45 @@ TEST(CampScene, TheShopsPanelPreviewsTheSwordAndTheCaptionsItsPrice)
     run.end();
 }
 
+// The figures of the newest status panel line: what it shows, what it previews beside them, and
+// the worn pieces' texts.
+struct panel_t {
+    unsigned member = 0;
+    std::array<int, 4> shows{};
+    std::array<int, 4> previewed{};
+    std::string worn;
+    bool found = false;
+};
+
+panel_t LastPanel(const game_home_t& home)
+{
+    panel_t panel;
+    const std::string prefix = "Camp: status panel of member ";
+    for (const std::string& line : home.log_lines()) {
+        const std::size_t at = line.find(prefix);
+        if (at == std::string::npos) continue;
+        panel_t read;
+        read.found = std::sscanf(line.c_str() + at + prefix.size(), "0x%x shows %d %d %d %d, previewed %d %d %d %d",
+                                 &read.member, &read.shows[0], &read.shows[1], &read.shows[2], &read.shows[3],
+                                 &read.previewed[0], &read.previewed[1], &read.previewed[2], &read.previewed[3]) == 9;
+        if (const std::size_t worn = line.find(", worn ", at); worn != std::string::npos) read.worn = line.substr(worn + 7);
+        if (read.found) panel = read;
+    }
+    return panel;
+}
+
+// The panel's line once the condition holds for a new one (the panel writes one each time it is
+// built), or the last one when none does within the time.
+template <typename Wanted> panel_t PanelWhen(const game_home_t& home, Wanted wanted)
+{
+    panel_t panel;
+    WaitUntil(10s, [&] {
+        panel = LastPanel(home);
+        return panel.found && wanted(panel);
+    });
+    return panel;
+}
+
 TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
 {
     camp_run_t run;
@@ -337,9 +393,13 @@ TEST(CampScene, TheShieldIsTakenFromStorageAndWornFromTheBelongings)
     ASSERT_TRUE(CursorDownTo(run, "item 0x2a000101")) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x2a000101, 2 rows", {"Return"})) << run.home.log_bytes();
     ASSERT_TRUE(CursorDownTo(run, "action 84")) << run.home.log_bytes();
+    const panel_t bare = LastPanel(run.home);
     EXPECT_TRUE(run.press_until("Camp: belongings action 84 on row 0 answered 2", {"Return"})) << run.home.log_bytes();
     EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "Camp: list of 4 rows, 1 of them data") >= 2; }))
         << "the list is built again when the action menu closes";
+    // Worn, the shield adds to Guard, the third figure.
+    const panel_t worn = PanelWhen(run.home, [&](const panel_t& p) { return p.shows[2] > bare.shows[2]; });
+    EXPECT_GT(worn.shows[2], bare.shows[2]) << "the shield's Guard counts";
     ASSERT_TRUE(CursorDownTo(run, "item 0x2a000101")) << run.home.log_bytes();
     EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x2a000101, 2 rows", {"Return"})) << run.home.log_bytes();
     ASSERT_TRUE(CursorDownTo(run, "action 85")) << run.home.log_bytes();
@@ -436,15 +496,7 @@ TEST(CampScene, TheDeliveryHandsOverTheGiftWhoseWhetstoneRaisesTheSwordAndTheCam
     camp_run_t run;
     ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
     EXPECT_TRUE(Logged(run.home, "[demo] delivery box holds 4 entries")) << run.home.log_bytes();
-    ASSERT_NO_FATAL_FAILURE(WithdrawFromStorage(run, "0x26000101"));
-
-    // Delivery, fourth on the choice: Deliveries lists the box under its store-everything row;
-    // Return on the whetstones takes one of the two into the bag.
-    ASSERT_TRUE(ChooseFacility(run.home, run.window, 3, "[demo] camp: delivery opened true")) << run.home.log_bytes();
-    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
-    ASSERT_TRUE(CursorDownTo(run, "item 0x06200010")) << run.home.log_bytes();
-    EXPECT_TRUE(run.press_until("Camp: moved 0x06200010, 4 entries left", {"Return"})) << run.home.log_bytes();
-    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+    ASSERT_NO_FATAL_FAILURE(TakeTheSwordAndAWhetstone(run));
 
     // The camp's Belongings: the whetstone's Use opens the list of what it can raise; Return on
     // the sword raises it by three and spends the whetstone.
@@ -491,12 +543,7 @@ TEST(CampScene, TheWhetstoneUnderTheCursorPreviewsTheWornSwordRaised)
 {
     camp_run_t run;
     ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
-    ASSERT_NO_FATAL_FAILURE(WithdrawFromStorage(run, "0x26000101"));
-    ASSERT_TRUE(ChooseFacility(run.home, run.window, 3, "[demo] camp: delivery opened true")) << run.home.log_bytes();
-    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
-    ASSERT_TRUE(CursorDownTo(run, "item 0x06200010")) << run.home.log_bytes();
-    EXPECT_TRUE(run.press_until("Camp: moved 0x06200010, 4 entries left", {"Return"})) << run.home.log_bytes();
-    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+    ASSERT_NO_FATAL_FAILURE(TakeTheSwordAndAWhetstone(run));
 
     // The camp's Belongings: Equip on the sword, then the list is built again.
     ASSERT_TRUE(ChooseFacility(run.home, run.window, 0, "[demo] camp: camp opened true")) << run.home.log_bytes();
@@ -548,4 +595,94 @@ TEST(CampScene, TheWholeDeliveryBoxGoesIntoStorageAfterAYes)
     EXPECT_TRUE(CloseWithEscape(run.home, run.window)) << run.home.log_bytes();
     run.end();
 }
+
+// The sword worn, refined by five and whetted by three at the entrance: the panel's preview of
+// wearing it is the figure once worn, the preview of taking it off the figure before, each raise
+// adds its levels to Damage, and the caves' camp shows the same figures and offers Take off.
+TEST(GearFigures, TheSwordWornRefinedAndWhettedReadsTheSameAtTheEntranceAndInTheCaves)
+{
+    camp_run_t run;
+    ASSERT_FALSE(run.start().empty()) << run.home.log_bytes();
+    ASSERT_NO_FATAL_FAILURE(TakeTheSwordAndAWhetstone(run));
+
+    // The camp's Belongings: on the sword the panel previews wearing it; Equip makes it so.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 0, "[demo] camp: camp opened true")) << run.home.log_bytes();
+    const panel_t bare = PanelWhen(run.home, [](const panel_t&) { return true; });
+    ASSERT_TRUE(bare.found) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
+    const panel_t wearing = PanelWhen(run.home, [&](const panel_t& p) { return p.previewed != p.shows; });
+    EXPECT_EQ(wearing.shows, bare.shows);
+    EXPECT_GT(wearing.previewed[1], bare.shows[1]) << "the sword adds to Damage";
+    EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x26000101", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "action 84")) << run.home.log_bytes();
+    const std::size_t lists = CountLogged(run.home, "Camp: list of");
+    EXPECT_TRUE(run.press_until("Camp: belongings action 84 on row", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "Camp: list of") > lists; })) << run.home.log_bytes();
+    const panel_t worn = PanelWhen(run.home, [&](const panel_t& p) { return p.shows == wearing.previewed; });
+    EXPECT_EQ(worn.shows, wearing.previewed) << "wearing it reads as its preview said";
+    EXPECT_NE(worn.worn.find("Iron Sword"), std::string::npos) << worn.worn;
+    // On the worn sword the panel previews taking it off: the figures from before.
+    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
+    const panel_t taking_off = PanelWhen(run.home, [&](const panel_t& p) { return p.previewed == bare.shows; });
+    EXPECT_EQ(taking_off.previewed, bare.shows) << "taking it off reads as before wearing it";
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+
+    // The Refinery raises the worn sword by five for the purse of 1000: Damage by five.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 4, "[demo] camp: refinery opened true")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: refine menu for 0x26000101, 5 levels (message 0)", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: refined 0x26000101 by 5 of 5 levels, result 2", {"Return"})) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape"})) << run.home.log_bytes();
+
+    // The whetstone's Use on the sword raises it by three more.
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 0, "[demo] camp: camp opened true")) << run.home.log_bytes();
+    std::array<int, 4> refined = worn.shows;
+    refined[1] += 5;
+    const panel_t after_refine = PanelWhen(run.home, [&](const panel_t& p) { return p.shows == refined; });
+    EXPECT_EQ(after_refine.shows, refined) << "the refine's five levels count";
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x06200010")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: belongings actions for 0x06200010, 2 rows", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "action 83")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: list of", {"Return"})) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: tool 0x06200010 changed 0x26000101 to plus 8, its use answered 4", {"Return"}))
+        << run.home.log_bytes();
+    EXPECT_TRUE(run.press_until("Camp: the last menu closed", {"Escape", "Escape", "Escape"})) << run.home.log_bytes();
+    ASSERT_TRUE(ChooseFacility(run.home, run.window, 0, "[demo] camp: camp opened true")) << run.home.log_bytes();
+    std::array<int, 4> whetted = refined;
+    whetted[1] += 3;
+    const panel_t entrance = PanelWhen(run.home, [&](const panel_t& p) { return p.shows == whetted; });
+    EXPECT_EQ(entrance.shows, whetted) << "the whetstone's three levels count";
+    EXPECT_TRUE(CloseWithEscape(run.home, run.window)) << run.home.log_bytes();
+
+    // Into the caves (the last row): the camp over the battle shows the same figures and pieces,
+    // and the worn sword's actions offer Take off.
+    ASSERT_TRUE(WaitUntil(30s, [&] { return HighlightHeight(run.window) >= 0; }));
+    for (int row = 1; row <= 6; ++row) ASSERT_TRUE(MoveChoiceDown(run.window)) << "row " << row;
+    PressKeysSlowly(run.window, {"Return"});
+    ASSERT_TRUE(WaitUntil(120s, [&] { return Logged(run.home, "battle: the player has control"); })) << run.home.log_bytes();
+    const std::size_t menus = CountLogged(run.home, "Camp: command menu with");
+    const std::size_t panels = CountLogged(run.home, "Camp: status panel of member ");
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "battle: the camp opens over the battle",
+                                  [&] { PressKeysSlowly(run.window, {"space"}); }))
+        << run.home.log_bytes();
+    ASSERT_TRUE(WaitUntil(30s, [&] { return CountLogged(run.home, "Camp: command menu with") > menus; }));
+    ASSERT_TRUE(WaitUntil(10s, [&] { return CountLogged(run.home, "Camp: status panel of member ") > panels; }));
+    const panel_t caves = LastPanel(run.home);
+    EXPECT_EQ(caves.member, 10u) << "the hero who wears the gear";
+    EXPECT_EQ(caves.shows, entrance.shows) << "the caves read the entrance's figures";
+    EXPECT_EQ(caves.worn, entrance.worn);
+    // The battle's menu takes keys once it is in front: Return until the list opens.
+    const auto press_return = [&] { PressKeysSlowly(run.window, {"Return"}); };
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "Camp: list of", press_return)) << run.home.log_bytes();
+    ASSERT_TRUE(CursorDownTo(run, "item 0x26000101")) << run.home.log_bytes();
+    ASSERT_TRUE(RepeatUntilLogged(run.home, "Camp: belongings actions for 0x26000101", press_return))
+        << run.home.log_bytes();
+    EXPECT_TRUE(CursorDownTo(run, "action 85")) << "the worn sword offers Take off" << run.home.log_bytes();
+    run.end();
+}
+
 }  // namespace

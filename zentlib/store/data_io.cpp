@@ -10,6 +10,7 @@
 #include "zentlib/store/item_rules.h"
 #include "zentlib/data/level_rules.h"
 #include "zentlib/store/passive_map.h"
+#include "zentlib/store/worn_figures.h"
 #include "zentlib/data/tuning_values.h"
 
 namespace rothmel {
@@ -86,15 +87,12 @@ void io_t::get_equip_preview(equip_preview_t& out, std::int32_t character, const
     stat_block_t bonuses{};
     get_character_bonuses(bonuses, character, stats);
     const item_container_t& items = items_container().view();
-    const stat_block_t with_set =
-        add_stat_blocks(add_stat_blocks(stats, sum_passive_bonuses(stats, character, items, nullptr, true)), bonuses);
-    out.values = truncate_to_ints(with_set);
+    out.values = truncate_to_ints(worn_figures(stats, bonuses, character, items, nullptr, true));
     if (candidate != nullptr) {
-        const stat_block_t changed = add_stat_blocks(
-            add_stat_blocks(stats, sum_passive_bonuses(stats, character, items, candidate, replace)), bonuses);
-        const std::array<std::int32_t, 4> truncated = truncate_to_ints(changed);
+        const std::array<std::int32_t, 4> changed =
+            truncate_to_ints(worn_figures(stats, bonuses, character, items, candidate, replace));
         for (std::size_t i = 0; i < 4; ++i)
-            out.differences[i] = clamp_to_int(std::int64_t{truncated[i]} - out.values[i]);
+            out.differences[i] = clamp_to_int(std::int64_t{changed[i]} - out.values[i]);
     }
     if (candidate == nullptr || !replace || !candidate->individual())
         mark_colour = 0;

@@ -1,4 +1,5 @@
 #include "zentlib/store/passive_map.h"
+#include "zentlib/store/worn_figures.h"
 
 #include <algorithm>
 #include <set>
@@ -16,7 +17,6 @@ constexpr std::int32_t global_source = 0x2c000001;
 constexpr std::int32_t common_unit_source = 0x24010003;
 constexpr std::int32_t youkon_source_base = 0x2c010000;
 constexpr std::int32_t stat_kind = 1;
-constexpr std::int32_t set_bonus_kind = 60;
 constexpr std::int32_t shared_kind = 61;
 
 struct caches_t {
@@ -369,33 +369,7 @@ bool matches_signed_triplet(const std::array<std::int32_t, 3>& slots, const std:
 stat_block_t sum_passive_bonuses(const stat_block_t& base, std::int32_t owner, const item_container_t& items,
                                  const item_t* candidate, bool replace)
 {
-    std::vector<const item_t*> gathered;
-    for (const item_t& item : items.records) {
-        if (!worn_by(item, owner) || &item == candidate)
-            continue;
-        if (candidate != nullptr && replace && item_kind(item) == item_kind(*candidate))
-            continue;
-        gathered.push_back(&item);
-    }
-    if (candidate != nullptr && replace)
-        gathered.push_back(candidate);
-    std::array<std::int32_t, 3> slots{};
-    passive_counts_t rows;
-    for (const item_t* item : gathered) {
-        const std::int32_t kind = item_kind(*item);
-        if (kind >= 7 && kind <= 9)
-            slots[static_cast<std::size_t>(kind - 7)] = item->id;
-        for (const auto& [row, count] : item_passive_counts(*item, owner, true, set_bonus_kind))
-            rows[row] += count;
-    }
-    stat_block_t out{};
-    for (const auto& [row, count] : rows) {
-        const std::array<std::int32_t, 3> params{fields::passive_param(*row, 0), fields::passive_param(*row, 1),
-                                                 fields::passive_param(*row, 2)};
-        if (matches_signed_triplet(slots, params))
-            out[1] += (fields::passive_factor(*row) * base[1] + fields::passive_addend(*row)) * count;
-    }
-    return out;
+    return set_bonus_of(base, owner, worn_pieces(owner, items, candidate, replace));
 }
 
 }  // namespace rothmel

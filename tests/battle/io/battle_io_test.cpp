@@ -27,6 +27,7 @@
 #include "battle/act/hud_orders.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
+#include "zentlib/store/dungeon_record.h"
 #include "zentlib/store/status_record.h"
 
 namespace rothmel::battle::test {
@@ -376,6 +377,27 @@ TEST_F(BattleIoFixture, EquippingADaggerWearsItLogsItAndCostsTheTurn)
     EXPECT_EQ(items_container().view().records[1].owner(), 0);
     EXPECT_EQ(lines_, std::vector<std::u16string>{u"[80ffff]Hero[] took off [ffff40]{00}Dagger[]."});
     EXPECT_EQ(turns_, 1) << "taking off takes no turn";
+}
+
+// Over a battle the status panel's figures are the player unit's own, those its blows go by:
+// the worn dagger's plus and the dungeon's HP bonus alike; the previews start from them.
+TEST_F(BattleIoFixture, ThePanelsFiguresAreThePlayerUnitsOwn)
+{
+    const std::shared_ptr<unit::player_unit_t> player = make_player({2, 2});
+    set_ivalue(0, kHero);
+    item_t dagger = carried_dagger(kHero);
+    dagger.words[1] = 4;
+    items_container().view_for_update().records[1] = dagger;
+    set_max_hp_bonus(dungeon_instance().for_update(), 20.0);
+    bump_state_revision();
+    camp::io_t::equip_preview_t shown;
+    io_->get_current_equip_preview(shown, nullptr, true, 0);
+    const stat_block_t figures = player->statistics();
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        EXPECT_EQ(shown.values[i], static_cast<std::int32_t>(figures[i])) << "figure " << i;
+    camp::io_t::equip_preview_t taking_off;
+    io_->get_current_equip_preview(taking_off, &items_container().view().records[1], false, 0);
+    EXPECT_EQ(taking_off.differences[1], -4) << "taking the dagger off takes its plus away";
 }
 
 TEST_F(BattleIoFixture, StacksCannotBeWornAndUnwornOrFixedItemsStayAsTheyAre)

@@ -2,29 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "zentlib/store/store_io_fixture.h"
 #include "zentlib/store/store_rules_fixture.h"
 
 namespace rothmel {
 namespace {
-
-// The shared bodies alone: every slot an implementation must give answers as the camp would.
-class store_io_t : public data::io_t {
-public:
-    bool is_battle() const override { return false; }
-    void get_player_surroundings(surroundings_t& out) override { out = {}; }
-    bool is_ready() override { return true; }
-    void get_hp(hp_t& out) override { out = {}; }
-    void get_mp(gauge_t& out) override { out = {}; }
-    void get_tp(gauge_t& out) override { out = {}; }
-    void get_current_character_stats(stat_block_t& out) override { get_character_stats(out, get_ivalue(0)); }
-    void get_master_list(std::vector<entry_element_t>& out) override { out.clear(); }
-    void get_skill_text(std::u16string& out, std::int32_t, std::int32_t) override { out.clear(); }
-    bool has_player() override { return false; }
-    std::int32_t item_skill_usability(std::int32_t) override { return 0; }
-    result_id use_item(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { return nothing; }
-    result_id equip_item(const item_ref_t&, std::int32_t) override { return nothing; }
-    result_id unequip_item(const item_ref_t&) override { return nothing; }
-};
 
 constexpr std::int32_t herb = 0x00000401;
 constexpr std::int32_t blade = 0x26000501;
@@ -45,7 +27,7 @@ protected:
     }
     item_container_t& items() { return items_container().view_for_update(); }
 
-    store_io_t io;
+    test::store_io_t io;
 };
 
 TEST_F(DataIo, TakingMoreThanAStackHoldsRemovesIt)
