@@ -33,7 +33,6 @@
 #include "battle/logic/actions/summoned_packs.h"
 #include "framework/pre_shared.h"
 #include "framework/process_body.h"
-#include "framework/scene_links.h"
 #include "presentation/hud/log_commands.h"
 #include "presentation/hud/operation_guide.h"
 #include "presentation/hud/panel_commands.h"
