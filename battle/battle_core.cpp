@@ -10,6 +10,7 @@
 #include "battle/battle_floor.h"
 #include "battle/battle_seeds.h"
 #include "battle/battle_spawns.h"
+#include "battle/battle_teardown.h"
 #include "battle/battle_view.h"
 #include "battle/called_enemies.h"
 #include "battle/cockpit_start.h"
@@ -22,14 +23,20 @@
 #include "battle/logic/turn/result_presentation.h"
 #include "battle/player_placement.h"
 #include "battle/resume_point.h"
+#include "battle/support/order_stamp.h"
+#include "battle/unit/player_moves.h"
+#include "battle/unit/unit_cell_snapshot.h"
 #include "battle/unit/lower.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/valet_unit.h"
 #include "dungeon/floor_overlays.h"
 #include "framework/camera.h"
+#include "framework/driver.h"
+#include "framework/frame.h"
 #include "framework/field_setting.h"
 #include "framework/process_body.h"
 #include "framework/shared_records.h"
+#include "presentation/hud/hud_services.h"
 #include "presentation/hud/panel_commands.h"
 #include "presentation/interface/facade.h"
 #include "presentation/interface/actor.h"
@@ -40,6 +47,7 @@
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tuning_values.h"
 #include "zentlib/store/chance_rules.h"
+#include "zentlib/store/dungeon_record.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/status_record.h"
 
@@ -52,10 +60,19 @@ constexpr float kCameraPitch = 0.6f;
 constexpr float kCameraDistance = 126.0f;
 constexpr double kTitleSeconds = 3.0;
 constexpr double kRestSeconds = 2.0;
+constexpr double kCountRiseWait = 0.5;
 constexpr std::uint32_t kRadarModeVariable = 5;
 constexpr std::int32_t kWideBand = 1;
+// Two cell words a battle starts without (unset) and a facing it starts with (south).
+constexpr std::uint32_t kStartCellVariables[] = {19, 20};
+constexpr std::uint32_t kStartFacingVariable = 21;
+constexpr std::int32_t kStartFacing = 4;
 // The scenery prefers each shape's first model, as every stratum load asks.
 constexpr std::int32_t kSceneryMode = 2;
+// The set-up's own presentation is played out at once, half a second a pass; a queue that never
+// empties is given up on after this many passes.
+constexpr double kFastForwardStep = 0.5;
+constexpr int kFastForwardPasses = 2400;
 
 // Gives the turn back to the scene once the presentation has played out and the picture has
 // rested a while (the camera arrives, the player sees where the party stands); first it hands
@@ -95,6 +112,10 @@ battle_core_t::battle_core_t(const pre_shared::self_t<battle_core_t>& self, bool
 {
     // A new battle has no result yet.
     reset_latest_result();
+    clear_battle_value(dungeon_instance().for_update());
+    for (const std::uint32_t variable : kStartCellVariables)
+        set_ivalue(variable, stratum::kMissing);
+    set_ivalue(kStartFacingVariable, kStartFacing);
     system.difficulty = &difficulty_record();
     seed_battle(system, current_seed_words());
     runner.script_path = GetBattleReturnScript();
@@ -107,6 +128,8 @@ battle_core_t::battle_core_t(const pre_shared::self_t<battle_core_t>& self, bool
 
 battle_core_t::~battle_core_t()
 {
+    return_lasting_companions(system);
+    keep_battle_resources(battle_script_state(), layer, implement.get());
     if (implement)
         unlink_battle_view(system, *implement);
     unlink_floor_object_actors(system);
@@ -238,6 +261,8 @@ bool battle_core_t::set_player(stratum::horizontal_t position, std::int32_t dire
     if (!result.ok)
         return false;
     show_active_player(result.player);
+    if (arrival_pending)
+        show_count_raise(*result.player);
     arrival_pending = false;
     DebugPrintf("battle: player 0x%08x placed at cell %d,%d with %zu companions", static_cast<unsigned>(*id),
                 result.player->position().x, result.player->position().z, result.valets.size());
@@ -255,6 +280,22 @@ void battle_core_t::show_active_player(const std::shared_ptr<unit::player_unit_t
         return;
     start_cockpit(*implement->cockpit, player.get(), static_cast<std::int32_t>(floor_number(system.floor_state.word)));
     implement->set_followed(static_cast<Interface::unit_id_t>(player->serial));
+}
+
+void battle_core_t::show_count_raise(unit::player_unit_t& player)
+{
+    if (!count_raised || !facade)
+        return;
+    count_raised = false;
+    const std::int32_t count = player.player_mp();
+    const std::int32_t maximum = player.player_max_mp();
+    // The gauge opens at the count before the rise, then rises with its chime.
+    Interface::make_show_consumed_callback(*facade, count - 1, maximum, true)->function();
+    facade->get_container()
+        ->push(facade->wait_time(kCountRiseWait))
+        ->push(Interface::make_show_consumed_callback(*facade, count, maximum, false))
+        ->push(facade->call([] { Interface::play_hud_sound(u"sc299"); }));
+    DebugPrintf("battle: the battle count rises to %d of %d", static_cast<int>(count), static_cast<int>(maximum));
 }
 
 bool battle_core_t::player_may_switch()
@@ -306,7 +347,36 @@ void battle_core_t::finish_setup()
         for (const unit::lower_cell_index_t::entry_t& entry : system.lowers.entries())
             if (entry.object)
                 add_floor_object_actor(*implement, *entry.object);
+    observe_player_cell();
     initialized = true;
+}
+
+void battle_core_t::observe_player_cell()
+{
+    const std::shared_ptr<unit::player_unit_t> player = system.active_player();
+    if (!player)
+        return;
+    ++order_stamp();
+    act::order_list_t orders;
+    unit::move_player_with_orders(orders, *player, unit::unit_cell(*player), player->sight(), true, false);
+    if (orders.empty() || !facade)
+        return;
+    act::play_orders(facade.get(), orders);
+    fast_forward_presentation();
+}
+
+void battle_core_t::fast_forward_presentation()
+{
+    const std::shared_ptr<driver::container_t> queue = facade->get_container();
+    int passes = 0;
+    for (; passes < kFastForwardPasses && !queue->engine->is_empty(); ++passes) {
+        core::frame_t frame;
+        frame.running = frame.advancing = true;
+        frame.delta = frame.elapsed = kFastForwardStep;
+        queue->engine->advance(frame);
+    }
+    if (passes == kFastForwardPasses)
+        DebugPrintf("battle: error: the set-up's presentation did not play out in %d passes", kFastForwardPasses);
 }
 
 void battle_core_t::start_battle()

@@ -63,7 +63,8 @@ public:
     // A unit or floor object of the record near the position; its serial, or 0.
     serial_t add_any_unit(std::int32_t id, stratum::horizontal_t position, std::int32_t direction, std::int32_t a,
                           std::int32_t b);
-    // Ends the set-up once: the actors of every unit and floor object take their places.
+    // Ends the set-up once: the actors of every unit and floor object take their places and the
+    // player's sight is brought up to date where it stands.
     void finish_setup();
     // Shows the floor's title and hands the battle to its driver.
     void start_battle();
@@ -101,6 +102,9 @@ public:
 
 private:
     bool make_presentation();
+    // The player's sight where the set-up left it, its presentation played out at once.
+    void observe_player_cell();
+    void fast_forward_presentation();
     bool load_field(const std::string& field_name);
     // Where a stratum of this battle puts its floor and loads its field.
     stratum_target_t stratum_target();
@@ -110,6 +114,8 @@ private:
     // The same for a restored player, the camera focused on it, and once per battle the field's
     // loss and darkness shown again (battle_core_backup.cpp).
     void show_restored_player(const std::shared_ptr<unit::player_unit_t>& player);
+    // On the floor's first placement, a battle count raised by this battle shows rising.
+    void show_count_raise(unit::player_unit_t& player);
     void fill_hooks();
     // While the battle was started, has no driver, no scene call waits and nothing plays.
     bool scene_may_take_turn();

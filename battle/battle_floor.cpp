@@ -182,10 +182,19 @@ bool next_floor(bool leave_rest, bool allow_interlude, bool make_event)
         set_ivalue(kMonsterTriggerVariable, 0);
         return store_floor_word(word);
     }
-    const std::int32_t key = requested != 0 ? requested - 1 : serial;
+    // The requested floor or the first after it; else the floor after the current one. The unset
+    // marker is no serial to search from (one before it is no 32-bit number).
+    std::int32_t request = requested;
+    if (request == stratum::kMissing) {
+        DebugPrintf("battle: error: the next floor asked for is unset (-2147483648); the floor after this one follows");
+        request = 0;
+    }
+    const auto* first = tables::btFloorBrenmora.begin();
     const auto* last = tables::btFloorBrenmora.end();
-    const auto* next = std::upper_bound(tables::btFloorBrenmora.begin(), last, key,
-                                        [](std::int32_t k, const info::floorinf_t& r) { return k < r.id; });
+    const auto* next =
+        request != 0
+            ? std::lower_bound(first, last, request, [](const info::floorinf_t& r, std::int32_t k) { return r.id < k; })
+            : std::upper_bound(first, last, serial, [](std::int32_t k, const info::floorinf_t& r) { return k < r.id; });
     if (next == last)
         return false;
     set_ivalue(kMonsterTriggerVariable, 0);

@@ -17,6 +17,7 @@
 #include "battle/battle_floor.h"
 #include "battle/enemy_distributer.h"
 #include "battle/battle_reports.h"
+#include "battle/battle_teardown.h"
 #include "battle/battle_script_rows.h"
 #include "battle/caves_stage.h"
 #include "battle/floor_objects.h"
@@ -32,7 +33,6 @@
 #include "battle/logic/actions/summoned_packs.h"
 #include "framework/pre_shared.h"
 #include "framework/process_body.h"
-#include "framework/scene_links.h"
 #include "presentation/hud/log_commands.h"
 #include "presentation/hud/operation_guide.h"
 #include "presentation/hud/panel_commands.h"
@@ -43,6 +43,7 @@
 #include "zentlib/data/dungeon_drops.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/store/companion_rules.h"
+#include "zentlib/store/dungeon_record.h"
 #include "zentlib/store/game_reset.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_rules.h"
@@ -101,24 +102,50 @@ battle_core_t* battle() { return battle_core_t::current(); }
 process::common::process_t::body_t* battle_body() { return process::BattleProcess().body; }
 
 // A released body may still be held elsewhere; the handle forgets its run once the body is gone.
-void release_battle()
+void release_body()
 {
     process::BattleProcess().running = 0;
     if (process::common::process_t::body_t* body = battle_body())
         body->Release();
     Interface::reset_manual_draws();
-    if (const std::function<void()>& collect = ScriptLink().collect_garbage)
-        collect();
 }
 
-bool initialize(bool escapable)
+// The battle ends: what it kept loaded is let go and the drop state is back to the plain dungeon.
+void release_battle()
 {
-    release_battle();
+    release_body();
+    drop_battle_resources(battle_script_state());
+    clear_dungeon_state();
+}
+
+// The status record's per-battle count goes up by one below its cap (variable 14); true when the
+// floor entry is to show the rise.
+bool raise_battle_count()
+{
+    const std::int32_t cap = get_ivalue(kMaxMpVariable);
+    const std::int32_t count = std::clamp(status_instance().get().mp, 0, std::max(cap, 0));
+    if (count >= std::max(cap, 1))
+        return false;
+    status_instance().for_update().mp = count + 1;
+    return count < cap;
+}
+
+// counted: a battle the script starts counts on the status record; a restored one does not.
+bool initialize(bool escapable, bool counted)
+{
+    release_body();
     // A new battle forgets the battle a loaded save left pending.
     battle_bytes().clear();
+    bool count_raised = false;
+    if (counted) {
+        count_raised = raise_battle_count();
+        clear_battle_value(dungeon_instance().for_update());
+    }
     if (battle_body() != nullptr)
         return true;
-    return process::StartBattleProcess([escapable] { return make_pre_shared<battle_core_t>(escapable, false); }) == 1;
+    return process::StartBattleProcess([escapable, count_raised] {
+               return make_pre_shared<battle_core_t>(escapable, count_raised);
+           }) == 1;
 }
 
 int push_name(lua_State* L, const std::optional<std::u16string>& name)
@@ -137,7 +164,7 @@ int BindInitialize(lua_State* L)
     tolua_Error error;
     if (!optional_booleans(L, 1, 1, error) || !nothing_past(L, 1, error))
         return ArgumentError(L, "_BTL_Initialize", error);
-    return push_bool(L, initialize(bool_at(L, 1)));
+    return push_bool(L, initialize(bool_at(L, 1), true));
 }
 
 int BindInitialized(lua_State* L)
@@ -147,8 +174,7 @@ int BindInitialized(lua_State* L)
         return ArgumentError(L, "BTL_Initialized", error);
     if (battle_core_t* core = battle())
         core->finish_setup();
-    if (const std::function<void()>& collect = ScriptLink().collect_garbage)
-        collect();
+    drop_battle_resources(battle_script_state());
     store_initialized_save_point();
     return 0;
 }
@@ -413,7 +439,7 @@ bool restore_data()
     std::optional<checked_backup_t> backup = check_backup(std::exchange(battle_bytes(), {}));
     if (!backup)
         return false;
-    if (!initialize(false)) {
+    if (!initialize(false, false)) {
         release_battle();
         return false;
     }

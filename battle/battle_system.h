@@ -401,6 +401,9 @@ public:
     // An object kept alive for the presentation until the next use takes it over and lets it go,
     // a breaking object releases it (release_pending_record) or the driver next has control.
     std::shared_ptr<const void> pending_held;
+    // The NPCs watching the player take one step with it when the driver first has control in
+    // phase 1.
+    bool phase1_flag = true;
     // The parts of the game listening to the battle driver's events.
     listener_registry_t listeners;
     system_hooks_t hooks;

@@ -207,6 +207,8 @@ frame_t core_t::make_frame(CProcess* stepping, bool halted, double delta, bool f
     frame.elapsed = delta;
     frame.active = main_window_active() && !st.deactivated;
     frame.on_top = is_top(stepping);
+    if (!frame.on_top)
+        waiting_for_top = true;
     const bool modal = app::CallOr(app::ShellServices().menus.modal_flag, false);
     frame.running = (stepping == nullptr || stepping->updateEnabled != 0) &&
                     (frame.active || mainSettings.PauseInactive == 0) && !modal;
@@ -396,6 +398,13 @@ void core_t::suppress_input()
         st.suppress_time = kSuppressSeconds;
     }
     if (st.current_frame != nullptr) st.current_frame->input_enabled = false;
+}
+
+bool core_t::still_waiting_for_top()
+{
+    if (waiting_for_top && is_top(process))
+        waiting_for_top = false;
+    return waiting_for_top;
 }
 
 void core_t::on_modal(bool entering, void* data)

@@ -150,6 +150,13 @@ public:
     std::vector<std::shared_ptr<void>> release_queue;
     std::vector<std::pair<double, std::shared_ptr<void>>> timed_holds;
     std::vector<std::shared_ptr<void>> lifetime_holds;
+    // Set by a frame that found another process on top; the input nodes wait until it is back.
+    bool waiting_for_top = false;
+
+    // Whether the core still waits to be on top again: a wait ends once its process is.
+    bool still_waiting_for_top();
+    // A child run (a modal scope) holds the core's steps.
+    bool child_run_suspends() const { return !active.state->modal_holder.expired(); }
 
     // The bone every root draw context starts from: the logical screen placed in the letterbox.
     static std::shared_ptr<D3DXMATRIXA16> screen_bone;

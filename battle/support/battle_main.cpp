@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "base/debug_log.h"
+#include "battle/battle_floor.h"
 #include "battle/battle_system.h"
+#include "battle/support/order_stamp.h"
+#include "battle/text/battle_message.h"
 #include "battle/support/unit_step.h"
 #include "battle/text/battle_texts.h"
 #include "battle/unit/turn_advance.h"
@@ -13,6 +16,7 @@
 #include "framework/driver.h"
 #include "platform/clock.h"
 #include "presentation/hud/hud_services.h"
+#include "presentation/hud/log_commands.h"
 #include "presentation/hud/message_boxes.h"
 #include "presentation/interface/facade.h"
 
@@ -21,6 +25,8 @@ namespace rothmel::battle {
 namespace {
 
 constexpr std::int32_t kShortTextGroup = 0;
+constexpr std::uint32_t kMonsterFloorType = 1;
+constexpr std::int32_t kMonsterFloorMessage = 6;
 
 bool container_empty(const std::shared_ptr<driver::container_t>& container)
 {
@@ -70,7 +76,24 @@ std::shared_ptr<main_t> start_battle_driver(system_t& system, core::core_t& core
     core.keeper.adopt(driver);
     driver->add_debug_lines();
     DebugPrintf("battle: the driver takes the player's input");
+    driver->show_monster_floor_notice();
     return driver;
+}
+
+void main_t::show_monster_floor_notice()
+{
+    if (core == nullptr || floor_type(system->floor_state.word) != kMonsterFloorType)
+        return;
+    const std::u16string text = bttext_plain_text(kMonsterFloorMessage, 0).text;
+    if (text.empty())
+        return;
+    const basic_string_t<char16_t> line(text);
+    if (presentation != nullptr)
+        presentation->get_container()->push(Interface::make_log_callback(*presentation, order_stamp(), line));
+    std::weak_ptr<Interface::notice_msgbox_t> box = Interface::notice_msgbox_t::create(*core, line, nullptr, 0.0f);
+    if (!box.expired())
+        message_boxes.push_back(box);
+    DebugPrintf("battle: a monster floor's notice is shown");
 }
 
 bool main_t::is_busy()
@@ -79,7 +102,9 @@ bool main_t::is_busy()
         message_boxes.pop_back();
     const bool playing = presentation != nullptr && (!container_empty(presentation->get_front_container()) ||
                                                      !container_empty(presentation->get_container()));
-    return playing || !message_boxes.empty();
+    // A child run over the battle, or another process on top, holds the driver until it is back.
+    const bool held = core != nullptr && (core->child_run_suspends() || core->still_waiting_for_top());
+    return playing || !message_boxes.empty() || held;
 }
 
 bool main_t::ready_for_input()

@@ -240,7 +240,8 @@ public:
     // Takes the items under a unit moving several cells at once: what was taken and left.
     pickup_result_t pick_up_items_on_the_way(unit::unit_t& unit);
 
-    // Busy while the presentation plays or a box, menu or help page the driver opened lives.
+    // Busy while the presentation plays, a box, menu or help page the driver opened lives, a child
+    // run suspends the core or the core waits to be on top again.
     bool is_busy();
     // The player may act: the after-action handling caught up with the turn, nothing plays and
     // no lock holds (in control answers at once).
@@ -298,6 +299,9 @@ public:
     void end_driver();
     // The battle's text of group 0 in a notice box the driver keeps until it closes.
     void show_notice(std::int32_t text_id);
+    // On a monster floor its warning goes to the battle log and into a notice box the driver
+    // keeps until it closes; nothing when the text is missing.
+    void show_monster_floor_notice();
 
     // Refreshes the field cursor from the pointer and the camera.
     void update_field_cursor(const driver_input_t& in);
@@ -368,6 +372,7 @@ public:
     // The handles of the key table's bindings on the input layer (0: not registered).
     std::uint32_t binding_handle = 0;
     std::uint32_t dir_handle_1 = 0;
+    std::uint32_t dir_handle_2 = 0;
     field_cursor_t cursor;
     // The driver's three lines on the core's debug overlay, held while the driver lives.
     std::vector<std::shared_ptr<void>> debug_lines;
@@ -387,6 +392,11 @@ private:
     void run_event_reports(const driver_input_t& in);
     // While in control: the presentation's pending object let go and the condition refresh.
     void keep_up_in_control(const driver_input_t& in);
+    // Once the phase-1 flag is up: in phase 1 every NPC watching the player steps with it, the
+    // player's sight following what they did.
+    void step_watchers_in_phase_one();
+    // The companion a leaving one left a request for comes in, its orders played as one batch.
+    void serve_companion_arrival();
     void refresh_conditions(double delta);
     void register_bindings(const driver_input_t& in);
     void drop_bindings();
@@ -394,6 +404,13 @@ private:
     void clear_buffers();
     void read_held_bindings();
     void check_defeat(driver_input_t& in);
+    // The defeat's box, held by the driver until it closes; false when none could be made.
+    bool show_defeat_message();
+    // The radar made again in its mode, its actors gathered afresh (a defeat took the party away).
+    void rebuild_radar();
+    // On first control of a floor: the bosses' appearance voices on a boss floor not yet greeted
+    // so, else the active player's entry voices once an expedition.
+    void play_floor_voices();
     void check_win(driver_input_t& in, bool before_control);
     field_command_t read_confirm_command();
     field_command_t read_direction_command(const driver_input_t& in);
@@ -440,6 +457,8 @@ private:
     // What the input layer reads while the bindings are registered.
     fast_forward_binding_t fast_forward_;
     direction_binding_t directions_;
+    // The second direction table: the four diagonal keys, up-left, up-right, down-right, down-left.
+    diagonal_binding_t diagonals_;
 };
 
 std::shared_ptr<main_t> make_battle_main(system_t& system, core::core_t* core, Interface::interface_t* presentation);

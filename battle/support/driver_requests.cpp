@@ -2,6 +2,8 @@
 // follow them or handed over, the turn's reports of captures, youkon and kotodama, the NPCs kept
 // awake and the upkeep of each step in control.
 #include <limits>
+
+#include "base/debug_log.h"
 #include <memory>
 #include <utility>
 
@@ -12,7 +14,11 @@
 #include "battle/resume_point.h"
 #include "battle/support/after_action.h"
 #include "battle/support/battle_main.h"
+#include "battle/logic/actions/valet_entries.h"
+#include "battle/support/moved_unit_notices.h"
 #include "battle/support/order_makers.h"
+#include "battle/unit/player_moves.h"
+#include "battle/unit/unit_cell_snapshot.h"
 #include "battle/unit/npc_unit.h"
 #include "battle/unit/player_unit.h"
 #include "battle/unit/skill_use.h"
@@ -130,7 +136,35 @@ void main_t::step_awake_units()
 void main_t::keep_up_in_control(const driver_input_t& in)
 {
     system->pending_held.reset();
+    step_watchers_in_phase_one();
     refresh_conditions(in.delta);
+}
+
+void main_t::step_watchers_in_phase_one()
+{
+    if (!system->phase1_flag)
+        return;
+    system->phase1_flag = false;
+    const std::shared_ptr<unit::player_unit_t> player = system->active_player();
+    if (system->current_turn_pair().phase != 1 || !player)
+        return;
+    act::order_list_t orders;
+    notify_npc_watchers(*system, orders, *player);
+    if (orders.empty())
+        return;
+    unit::move_player_with_orders(orders, *player, unit::unit_cell(*player), player->sight(), false, false);
+    if (play)
+        play(orders);
+}
+
+void main_t::serve_companion_arrival()
+{
+    act::order_list_t orders;
+    if (logic::enter_pending_successor(*system, orders) == nullptr || orders.empty())
+        return;
+    DebugPrintf("battle: a companion arrives to take the place of one who left");
+    if (play)
+        play(orders);
 }
 
 void main_t::refresh_conditions(double delta)

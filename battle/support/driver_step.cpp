@@ -32,7 +32,10 @@ void main_t::input(core::frame_t& frame)
                       frame.delta};
     register_bindings(in);
     buffer_presses(in);
-    if (!serve_requests(in) && in.active)
+    const bool served = serve_requests(in);
+    if (!served)
+        serve_companion_arrival();
+    if (!served && in.active)
         catch_up_after_action();
     run_event_reports(in);
     end_checks(in);
@@ -76,11 +79,11 @@ void main_t::input(core::frame_t& frame)
 
 void main_t::register_bindings(const driver_input_t& in)
 {
-    if (!in.topmost) {
+    if (!in.topmost || !in.active) {
         drop_bindings();
         return;
     }
-    if (binding_handle != 0 && dir_handle_1 != 0)
+    if (binding_handle != 0 && dir_handle_1 != 0 && dir_handle_2 != 0)
         return;
     // Keys changed in the camp take effect when the battle comes back on top.
     link_shared_keys(*bindings);
@@ -88,10 +91,14 @@ void main_t::register_bindings(const driver_input_t& in)
     fast_forward_ = {fast.key, fast.pad};
     const direction_table_t& keys = bindings->directions[0];
     directions_ = {keys[0], keys[1], keys[2], keys[3]};
+    const direction_table_t& second = bindings->directions[1];
+    diagonals_ = {second[0], second[1], second[2], second[3]};
     if (binding_handle == 0)
         binding_handle = RegisterInputBinding(fastForwardBindings, &fast_forward_);
     if (dir_handle_1 == 0)
         dir_handle_1 = RegisterInputBinding(directionBindings, &directions_);
+    if (dir_handle_2 == 0)
+        dir_handle_2 = RegisterInputBinding(diagonalBindings, &diagonals_);
 }
 
 void main_t::drop_bindings()
@@ -100,8 +107,11 @@ void main_t::drop_bindings()
         UnregisterInputBinding(fastForwardBindings, binding_handle);
     if (dir_handle_1 != 0)
         UnregisterInputBinding(directionBindings, dir_handle_1);
+    if (dir_handle_2 != 0)
+        UnregisterInputBinding(diagonalBindings, dir_handle_2);
     binding_handle = 0;
     dir_handle_1 = 0;
+    dir_handle_2 = 0;
 }
 
 void main_t::buffer_presses(const driver_input_t& in)

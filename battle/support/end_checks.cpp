@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/debug_log.h"
+#include "battle/battle_floor.h"
 #include "battle/battle_system.h"
 #include "battle/keys/binding_queries.h"
 #include "battle/keys/key_states.h"
@@ -15,6 +16,11 @@
 #include "framework/input_info.h"
 #include "presentation/hud/message_boxes.h"
 #include "presentation/interface/facade.h"
+#include "presentation/interface/implement.h"
+#include "presentation/interface/speak.h"
+#include "ui/window_menu_popup.h"
+#include "zentlib/data/record_fields.h"
+#include "zentlib/store/dungeon_record.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/status_record.h"
 
@@ -30,6 +36,12 @@ constexpr std::uint32_t kActiveMemberVariable = 0;
 constexpr std::int32_t kLeftPointerButton = 0;
 constexpr double kQuickFinishPause = 2.0;
 constexpr std::u16string_view kNamePlaceholder = u"%s";
+constexpr std::uint32_t kBossFloorType = 3;
+// Bit 0x20 of a unit record's first flag byte: a boss kind.
+constexpr std::uint32_t kBossKindFlag = 0x20u;
+constexpr std::uint32_t kBossHostileBit = 0x02u;
+// The speech occasion of a unit's appearance on the floor.
+constexpr std::int32_t kAppearanceOccasion = 1;
 
 std::u16string text_of(std::int32_t group, std::int32_t id)
 {
@@ -65,18 +77,62 @@ void mark_every_press_used(key_bindings& table)
         mark_press_used(entry, all);
 }
 
+bool is_boss_kind(const unit::unit_t& unit)
+{
+    return unit.record != nullptr && (fields::unit_flag_word(*unit.record) & kBossKindFlag) != 0;
+}
+
+void collect_appearance_voices(unit::unit_t& unit, std::vector<Interface::voice_request_t>& voices)
+{
+    for (const unit::speech_entry_t& line : unit.speech_lines(kAppearanceOccasion))
+        voices.push_back({line.race, line.zero, line.occasion});
+}
+
+void play_voices(const std::vector<Interface::voice_request_t>& voices)
+{
+    Interface::voice_request_t started;
+    if (!voices.empty() && Interface::VoiceLinks().play)
+        Interface::VoiceLinks().play(voices, started);
+}
+
 }  // namespace
+
+// On a boss floor first entered the bosses speak as they appear; on the expedition's first floor
+// the active player does.
+void main_t::play_floor_voices()
+{
+    if (!dungeon_exists())
+        return;
+    std::vector<Interface::voice_request_t> voices;
+    const dungeon_t& dungeon = dungeon_instance().get();
+    if (floor_type(system->floor_state.word) == kBossFloorType && boss_voice_mark(dungeon) != system->floor_state.serial) {
+        set_boss_voice_mark(dungeon_instance().for_update(), system->floor_state.serial);
+        for (const auto& [serial, unit] : system->units)
+            if (unit && is_boss_kind(*unit) && (unit::hostile_byte(unit->sides) & kBossHostileBit) != 0)
+                collect_appearance_voices(*unit, voices);
+        DebugPrintf("battle: the bosses speak on appearing (%zu voices)", voices.size());
+    } else if (entry_voice_flag(dungeon)) {
+        set_entry_voice_flag(dungeon_instance().for_update(), false);
+        if (const std::shared_ptr<unit::player_unit_t> player = system->active_player())
+            collect_appearance_voices(*player, voices);
+        DebugPrintf("battle: the player speaks on entering (%zu voices)", voices.size());
+    }
+    play_voices(voices);
+}
 
 bool main_t::has_player() { return system->active_player() != nullptr; }
 
 void main_t::update_control_state(const driver_input_t& in)
 {
     const bool now_ready = in.focused && in.active && ready_for_input();
-    const bool now_control = now_ready && has_player();
+    bool now_control = now_ready && has_player();
     // The wheel counts from here: notches turned while the driver waited open no log view.
     if (now_ready && !ready && in.devices != nullptr)
         wheel_base = in.devices->wheel_total;
     ready = now_ready;
+    // A window menu open over the battle keeps the keys from the field.
+    if (now_control && !in_control && ui::WindowMenuOpen())
+        now_control = false;
     if (in_control != now_control) {
         in_control = now_control;
         if (now_control) {
@@ -91,6 +147,7 @@ void main_t::update_control_state(const driver_input_t& in)
             if (system->first_control) {
                 system->first_control = false;
                 DebugPrintf("battle: the player has control");
+                play_floor_voices();
             }
         }
     }
@@ -112,10 +169,14 @@ void main_t::check_defeat(driver_input_t& in)
         return;
     defeat_pending = false;
     DebugPrintf("battle: the party is defeated");
-    if (system->finish_asap || core == nullptr) {
+    if (system->finish_asap || core == nullptr || !show_defeat_message())
         end_driver();
-        return;
-    }
+    rebuild_radar();
+    update_control_state(in);
+}
+
+bool main_t::show_defeat_message()
+{
     const std::u16string name = text_of(kNameTexts, get_ivalue(kActiveMemberVariable));
     const std::u16string message = with_name(text_of(kShortTexts, kDefeatText), name);
     // The box may outlive the driver: its answer reaches the driver only while it lives.
@@ -127,13 +188,20 @@ void main_t::check_defeat(driver_input_t& in)
                 driver->end_driver();
         },
         true);
-    if (box.expired()) {
-        end_driver();
-        return;
-    }
+    if (box.expired())
+        return false;
     weak_stack_push(box);
     message_boxes.push_back(box);
-    update_control_state(in);
+    return true;
+}
+
+void main_t::rebuild_radar()
+{
+    if (presentation == nullptr || !presentation->implement().cockpit)
+        return;
+    Interface::cockpit_t& cockpit = *presentation->implement().cockpit;
+    cockpit.set_radar_mode(cockpit.radar ? cockpit.radar->mode : 1);
+    cockpit.radar->refresh_due = true;
 }
 
 void main_t::check_win(driver_input_t& in, bool before_control)

@@ -180,8 +180,10 @@ bool radar_t::marker_centre(const D3DXVECTOR3& position, D3DXVECTOR2& centre) co
 
 void radar_t::build(const radar_frame_t& frame)
 {
-    if (actor_generation != presentation.actor_revision)
+    if (refresh_due || actor_generation != presentation.actor_revision) {
+        refresh_due = false;
         refresh_actors();
+    }
     const bool tick = pulse_timer >= 1.0;
     if (tick)
         pulse_timer = 0.0;

@@ -96,6 +96,8 @@ public:
     std::array<std::int32_t, kRadarKinds> pulse_counts{};
     std::shared_ptr<graphic::texture_t> texture;
     std::int32_t actor_generation = 0;
+    // Set when the actors are to be gathered afresh at the next advance whatever their revision.
+    bool refresh_due = false;
     std::vector<std::weak_ptr<actor_t>> actors;
     std::deque<radar_pulse_t> pulses;
     std::vector<radar_vertex_t> vertices;

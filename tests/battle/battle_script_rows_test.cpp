@@ -24,6 +24,8 @@
 #include "battle/unit/lower.h"
 #include "dungeon/hand_made_floor.h"
 #include "dungeon/scenery.h"
+#include "framework/layer3d.h"
+#include "battle/battle_teardown.h"
 #include "script/host/script_variables.h"
 #include "script/script_api.h"
 #include "zentlib/data/data_fixture.h"
@@ -430,6 +432,84 @@ TEST_F(BattleScriptRowsTest, ASecondInitializeReplacesTheBattleWhichHasNoResultY
     EXPECT_EQ(result_section().get().result, -1) << "the new battle has no result";
     EXPECT_EQ(Eval("return BTL_GetLatestResult()"), "0");
     EXPECT_EQ(Eval("_BTL_Release(); return BTL_GetLatestResult()"), "-1");
+}
+
+// The script's _BTL_Initialize counts the battle on the status record below the cap of variable
+// 14 (the count taken into [0, cap] first) and marks the rise for the floor entry when the count
+// was below the cap itself; a restore's battle counts nothing.
+TEST_F(BattleScriptRowsTest, TheScriptsInitializeRaisesTheBattleCountBelowItsCap)
+{
+    struct case_t {
+        const char* what;
+        std::int32_t cap;
+        std::int32_t stored;
+        std::int32_t after;
+        bool raised;
+    };
+    const case_t cases[] = {
+        {"below the cap", 5, 2, 3, true},
+        {"one below the cap", 5, 4, 5, true},
+        {"at the cap", 5, 5, 5, false},
+        {"above the cap: left as it was", 5, 9, 9, false},
+        {"below zero counts from zero", 5, -4, 1, true},
+        {"a cap of zero still counts one", 0, 0, 1, false},
+        {"a negative cap counts as none", -3, -1, 1, false},
+        {"the most negative count", 5, INT32_MIN, 1, true},
+    };
+    for (const case_t& c : cases) {
+        set_ivalue(14, c.cap);
+        status_instance().for_update().mp = c.stored;
+        ASSERT_EQ(Eval("return _BTL_Initialize()"), "true") << c.what;
+        ASSERT_NE(battle_core_t::current(), nullptr);
+        EXPECT_EQ(status_instance().get().mp, c.after) << c.what;
+        EXPECT_EQ(battle_core_t::current()->count_raised, c.raised) << c.what;
+    }
+    Eval("_BTL_Release()");
+}
+
+TEST_F(BattleScriptRowsTest, ANewBattleStartsWithItsCellWordsUnsetAndItsFacingSouth)
+{
+    set_ivalue(19, 7);
+    set_ivalue(20, 8);
+    set_ivalue(21, 0);
+    dungeon_instance().for_update().words[35] = 12;
+    ASSERT_EQ(Eval("return _BTL_Initialize()"), "true");
+    EXPECT_EQ(get_ivalue(19), INT32_MIN);
+    EXPECT_EQ(get_ivalue(20), INT32_MIN);
+    EXPECT_EQ(get_ivalue(21), 4);
+    EXPECT_EQ(dungeon_instance().get().words[35], 0u) << "the battle's own value starts at 0";
+    Eval("_BTL_Release()");
+}
+
+TEST_F(BattleScriptRowsTest, ReleasingTheBattleSetsTheDropStateBackToThePlainDungeon)
+{
+    ASSERT_EQ(Eval("return _BTL_Initialize()"), "true");
+    set_dungeon_mode(3, 3, 7, true);
+    Eval("_BTL_Release()");
+    EXPECT_EQ(battle_core_t::current(), nullptr);
+    const dungeon_state_t& state = dungeon_state();
+    EXPECT_EQ(state.dungeon_mode, 0);
+    EXPECT_EQ(state.dungeon_stage, 0);
+    EXPECT_EQ(state.dungeon_param, 0);
+    EXPECT_FALSE(state.dungeon_option);
+    EXPECT_TRUE(state.dungeon_state_changed);
+}
+
+// What a battle loaded stays in the script global "btl_backuped_resource" (even for a battle
+// that never had a floor: an empty holder) until the next set-up or release lets it go.
+TEST_F(BattleScriptRowsTest, AnEndedBattlesResourcesStayInTheScriptUntilTheyAreLetGo)
+{
+    core::has_3d_t layer;
+    keep_battle_resources(L_, layer, nullptr);
+    lua_getglobal(L_, "btl_backuped_resource");
+    EXPECT_TRUE(lua_isuserdata(L_, -1)) << "the holder is the script's";
+    lua_pop(L_, 1);
+    drop_battle_resources(L_);
+    lua_getglobal(L_, "btl_backuped_resource");
+    EXPECT_TRUE(lua_isnil(L_, -1));
+    lua_pop(L_, 1);
+    keep_battle_resources(nullptr, layer, nullptr);
+    drop_battle_resources(nullptr);
 }
 
 // Every number a script hands over goes through the one checked conversion: truncated, and the

@@ -201,6 +201,18 @@ TEST_F(battle_setup, a_boss_floor_is_entered_as_its_rest_and_the_next_floor_step
     EXPECT_FALSE(next_floor(true, false, false)) << "no record after the last";
 }
 
+// A request of the unset marker (the most negative serial) is no request: the floor after the
+// current one follows (an error is logged); nothing is taken away from it (which would overflow).
+TEST_F(battle_setup, a_request_of_the_unset_marker_goes_on_to_the_next_floor)
+{
+    write_floors();
+    ASSERT_TRUE(enter_floor_record(*find_floor_record(0x24000001)));
+    set_ivalue(kNextFloorVariable, std::numeric_limits<std::int32_t>::min());
+    EXPECT_TRUE(next_floor(true, false, false));
+    EXPECT_EQ(get_ivalue(kFloorSerialVariable), 0x24000002);
+    EXPECT_EQ(get_ivalue(kNextFloorVariable), 0);
+}
+
 TEST_F(battle_setup, equal_states_give_equal_lists_and_each_list_moves_the_engine_one_step)
 {
     const placement_request_t rooms{0, false, false, true, nullptr};

@@ -136,7 +136,9 @@ TEST(BtConfig, DataLayerReadsTheTuningValues)
     EXPECT_EQ(bt_config_int(0, 15), 24);
     EXPECT_EQ(bt_config_int(100000, 15), 15);
     // Nothing installs the reader behind start-up's back: until it is installed, the data layer
-    // gets its fallbacks even though the table is linked in and loaded.
+    // gets its fallbacks even though the table is linked in and loaded. (A battle made by an
+    // earlier test of the program installs it with its start-up hooks: taken back first.)
+    config::install_tuning_reader(nullptr);
     EXPECT_EQ(config::tuning_int(0, 15), 15);
     install_battle_tuning_reader();
     EXPECT_EQ(config::tuning_int(0, 15), 24);

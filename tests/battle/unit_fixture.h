@@ -28,6 +28,7 @@ inline constexpr std::int32_t kSecondCompanion = 0x21000003;
 inline constexpr std::int32_t kThirdCompanion = 0x21000004;
 inline constexpr std::int32_t kGoblin = 0x21000101;    // 200 HP, no growth
 inline constexpr std::int32_t kSpeaker = 0x21000102;   // speaks, 80 HP
+inline constexpr std::int32_t kBossSpeaker = 0x21000F01;  // a boss kind (flag 0x20) that speaks
 inline constexpr std::int32_t kCrate = 0x21000301;    // a free-target unit
 inline constexpr std::int32_t kClimber = 0x21000302;  // may stand on free-target units
 inline constexpr std::int32_t kToucher = 0x21000303;  // touches contact objects (byte 74)
@@ -221,6 +222,7 @@ protected:
                                     unit_record(kThirdCompanion, 1, 60.0f, 0),
                                     unit_record(kGoblin, 0, 200.0f, 0),
                                     unit_record(kSpeaker, 0, 80.0f, unit::kFlagSpeaks),
+                                    unit_record(kBossSpeaker, 0, 80.0f, unit::kFlagSpeaks | 0x20u),
                                     unit_record(kCrate, 0, 10.0f, unit::kFlagObject),
                                     climber_record(),
                                     toucher_record(),

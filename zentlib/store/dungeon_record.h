@@ -88,6 +88,15 @@ inline std::uint8_t floor_option_byte(const dungeon_t& record) { return static_c
 // Forgetting the floor's map takes back what its options show (their low four bits).
 inline void clear_floor_reveal_options(dungeon_t& record) { record.words[49] &= ~0x0Fu; }
 
+// Set at each new expedition: the active player's entry voices play once control is first taken.
+inline bool entry_voice_flag(const dungeon_t& record) { return record.words[14] != 0; }
+inline void set_entry_voice_flag(dungeon_t& record, bool set) { record.words[14] = set ? 1u : 0u; }
+// The serial of the boss floor whose bosses last spoke on appearing (INT32_MIN: none yet).
+inline std::int32_t boss_voice_mark(const dungeon_t& record) { return static_cast<std::int32_t>(record.words[25]); }
+inline void set_boss_voice_mark(dungeon_t& record, std::int32_t serial) { record.words[25] = static_cast<std::uint32_t>(serial); }
+// The value each new battle starts from 0.
+inline void clear_battle_value(dungeon_t& record) { record.words[35] = 0; }
+
 // The music the battle plays again once a scene or a stop of time is over; 0 for none.
 inline std::int32_t saved_music(const dungeon_t& record) { return static_cast<std::int32_t>(record.words[41]); }
 inline void set_saved_music(dungeon_t& record, std::int32_t music) { record.words[41] = static_cast<std::uint32_t>(music); }

@@ -43,6 +43,11 @@
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/save_document.h"
 #include "zentlib/store/status_record.h"
+#include "zentlib/store/dungeon_record.h"
+#include "battle/battle_floor.h"
+#include "framework/input_bindings.h"
+#include "presentation/interface/speak.h"
+#include "tests/battle/text/battle_text_fixture.h"
 
 namespace rothmel::battle::test {
 namespace {
@@ -1234,6 +1239,206 @@ TEST_F(BattleDriver, WithoutACampLinkTheMenuKeyOpensNothingAndTheHeroStillWalks)
     direction(kEast);
     step();
     EXPECT_EQ(3, player_->position().x);
+}
+
+}  // namespace
+}  // namespace rothmel::battle::test
+
+namespace rothmel::battle::test {
+namespace {
+
+// The second direction table holds the diagonal keys: up-left, up-right, down-right, down-left.
+TEST_F(BattleDriver, AKeyOfTheSecondDirectionTableStepsThePlayerDiagonally)
+{
+    bindings_.directions[1] = {'Q', 'E', 'C', 'Z'};
+    settle();
+    ASSERT_TRUE(driver_->in_control);
+    ASSERT_NE(nullptr, diagonalBindings.active());
+    EXPECT_EQ('E', diagonalBindings.active()->up_right);
+    EXPECT_EQ(driver_->dir_handle_2, diagonalBindings.entries.back().first);
+
+    // What the input layer reads of the keys while the tables are registered.
+    keys({}, {'E'});
+    const input_info::digital_keys_t held = input_info::ReadDigitalKeys(devices_->keys);
+    input_info::DigitalDirection(input_.combined, held, input_info::digital_keys_t{}, 0.0, 0.3, 0.1);
+    EXPECT_EQ(kNorthEast, input_.combined.dir8);
+    step();
+    EXPECT_EQ(3, player_->position().x) << "the key walks the hero north-east";
+    EXPECT_EQ(1, player_->position().z);
+    EXPECT_EQ(1u, system_.turn.counted);
+}
+
+TEST_F(BattleDriver, BothDirectionTablesLeaveTheInputLayerWhileTheBattleIsNotOnTop)
+{
+    settle();
+    ASSERT_NE(0u, driver_->dir_handle_2);
+    core::frame_t frame;
+    frame.active = frame.running = frame.input_enabled = true;
+    frame.on_top = false;
+    frame.input = &input_;
+    driver_->input(frame);
+    EXPECT_EQ(0u, driver_->dir_handle_1);
+    EXPECT_EQ(0u, driver_->dir_handle_2);
+    EXPECT_EQ(nullptr, directionBindings.active());
+    EXPECT_EQ(nullptr, diagonalBindings.active());
+    step();
+    EXPECT_NE(nullptr, diagonalBindings.active()) << "registered again once on top";
+    driver_->end_driver();
+    EXPECT_EQ(nullptr, diagonalBindings.active()) << "an ended driver leaves nothing behind";
+}
+
+TEST_F(BattleDriver, AChildRunOrAWaitToBeOnTopKeepsTheDriverBusy)
+{
+    settle();
+    ASSERT_FALSE(driver_->is_busy());
+    const auto child = std::make_shared<int>(0);
+    core_->active.state->modal_holder = child;
+    EXPECT_TRUE(driver_->is_busy()) << "a child run suspends the battle";
+    core_->active.state->modal_holder.reset();
+    EXPECT_FALSE(driver_->is_busy());
+    core_->waiting_for_top = true;
+    EXPECT_FALSE(driver_->is_busy()) << "the core is on top again: the wait ends";
+    EXPECT_FALSE(core_->waiting_for_top);
+}
+
+class BattleDriverTexts : public BattleDriver {
+protected:
+    void write_texts(const std::string& json) { folder_.write("btText", text_document(json)); }
+    battle_text_scope_t texts_;
+};
+
+TEST_F(BattleDriverTexts, OnAMonsterFloorANewDriverLogsTheWarningAndWaitsForItsBox)
+{
+    write_texts(R"({"2": {"6": "<d1>Monsters swarm here!"}})");
+    struct case_t {
+        std::uint32_t type;
+        std::size_t boxes;
+    };
+    for (const case_t c : {case_t{kFloorMonster, 1}, case_t{kFloorNormal, 0}, case_t{kFloorBoss, 0}}) {
+        system_.floor_state.word = with_floor_type(0x00000003u, c.type);
+        const std::shared_ptr<main_t> driver = start_battle_driver(system_, *core_, *facade_);
+        EXPECT_EQ(c.boxes, driver->message_boxes.size()) << "floor type " << c.type;
+        EXPECT_EQ(c.boxes != 0, driver->is_busy()) << "floor type " << c.type;
+        for (const std::weak_ptr<void>& box : driver->message_boxes)
+            if (const std::shared_ptr<void> open = box.lock())
+                static_cast<Interface::notice_msgbox_t*>(open.get())->suicide();
+        driver->end_driver();
+        drain();
+    }
+}
+
+TEST_F(BattleDriverTexts, AMonsterFloorWithoutItsWarningShowsNoBox)
+{
+    write_texts(R"({"2": {"7": "another line"}})");
+    system_.floor_state.word = with_floor_type(0x00000003u, kFloorMonster);
+    const std::shared_ptr<main_t> driver = start_battle_driver(system_, *core_, *facade_);
+    EXPECT_TRUE(driver->message_boxes.empty());
+    driver->end_driver();
+}
+
+class BattleDriverVoices : public BattleDriver {
+protected:
+    void SetUp() override
+    {
+        BattleDriver::SetUp();
+        saved_links_ = Interface::VoiceLinks();
+        Interface::VoiceLinks().play = [this](const std::vector<Interface::voice_request_t>& group,
+                                              Interface::voice_request_t& started) {
+            for (const Interface::voice_request_t& request : group)
+                played_.push_back(request.character);
+            started = group.front();
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        Interface::VoiceLinks() = saved_links_;
+        BattleDriver::TearDown();
+    }
+    Interface::voice_links_t saved_links_;
+    std::vector<std::int32_t> played_;
+};
+
+TEST_F(BattleDriverVoices, OnABossFloorTheBossesSpeakOnceWhenControlIsFirstTaken)
+{
+    make_enemy(kBossSpeaker, 1, 0x0200, {6, 2});
+    make_enemy(kSpeaker, 1, 0x0200, {7, 2});
+    make_enemy(kBossSpeaker, 1, 0x0100, {8, 2});
+    system_.floor_state.word = with_floor_type(0x00000005u, kFloorBoss);
+    system_.floor_state.serial = 0x24000005;
+    settle();
+    ASSERT_TRUE(driver_->in_control);
+    EXPECT_EQ(std::vector<std::int32_t>{kBossSpeaker}, played_)
+        << "a boss kind marked as boss speaks; a plain speaker and an unmarked boss kind do not";
+    EXPECT_EQ(0x24000005, boss_voice_mark(dungeon_instance().get()));
+    EXPECT_TRUE(entry_voice_flag(dungeon_instance().get())) << "the bosses took the entry's place";
+
+    // The same boss floor entered again: the mark holds, so the entry voice plays instead.
+    played_.clear();
+    system_.first_control = true;
+    direction(kEast);
+    step();
+    direction(-1);
+    settle();
+    EXPECT_TRUE(played_.empty()) << "the hero is no speaker";
+    EXPECT_FALSE(entry_voice_flag(dungeon_instance().get()));
+}
+
+TEST_F(BattleDriverVoices, OffBossFloorsTheEntryVoicePlaysOnceAnExpedition)
+{
+    // The hero speaks as the speaker's record does.
+    player_->record = find_unitinf(kSpeaker);
+    settle();
+    EXPECT_EQ(std::vector<std::int32_t>{kSpeaker}, played_);
+    EXPECT_FALSE(entry_voice_flag(dungeon_instance().get()));
+    system_.first_control = true;
+    direction(kEast);
+    step();
+    direction(-1);
+    settle();
+    EXPECT_EQ(1u, played_.size()) << "once an expedition";
+}
+
+TEST_F(BattleDriver, ADefeatRebuildsTheRadarInItsMode)
+{
+    settle();
+    ASSERT_TRUE(implement_->cockpit);
+    implement_->cockpit->set_radar_mode(3);
+    implement_->cockpit->radar->refresh_due = false;
+    system_.remove_unit(player_->serial);
+    player_.reset();
+    step();
+    ASSERT_EQ(1u, driver_->message_boxes.size());
+    EXPECT_EQ(3, implement_->cockpit->radar->mode);
+    EXPECT_TRUE(implement_->cockpit->radar->refresh_due) << "its actors are gathered afresh";
+    const std::shared_ptr<void> open = driver_->message_boxes.front().lock();
+    ASSERT_TRUE(open);
+    static_cast<Interface::query_msgbox_t*>(open.get())->suicide();
+}
+
+// The pass walks the list of watchers, which lets go of the entries of NPCs gone as it passes
+// them: a gone entry left in the list shows whether the walk ran.
+TEST_F(BattleDriver, InPhaseOneTheWatchersAreWalkedOnceWhenControlIsFirstTaken)
+{
+    struct case_t {
+        const char* what;
+        std::uint32_t counted;
+        std::size_t left;
+    };
+    for (const case_t c : {case_t{"phase 1: walked", 1, 0}, case_t{"another phase: not walked", 2, 1}}) {
+        system_.phase1_flag = true;
+        system_.npc_observers.clear();
+        system_.npc_observers.push_back(std::weak_ptr<unit::npc_unit_t>{});
+        system_.turn.counted = c.counted;
+        system_.acknowledged_turn = system_.current_turn_pair();
+        settle();
+        ASSERT_TRUE(driver_->in_control) << c.what;
+        EXPECT_FALSE(system_.phase1_flag) << c.what << ": the flag is taken either way";
+        EXPECT_EQ(c.left, system_.npc_observers.size()) << c.what;
+        system_.npc_observers.push_back(std::weak_ptr<unit::npc_unit_t>{});
+        step();
+        EXPECT_EQ(c.left + 1, system_.npc_observers.size()) << c.what << ": only once";
+    }
 }
 
 }  // namespace
