@@ -349,7 +349,8 @@ bool result_sound(std::span<const std::uint8_t> bytes)
 
 // The records of the saved lists, checked before anything is restored: each list a list of
 // records within its bound, every serial once, every unit on cells of its own (as placement
-// leaves them), with a unit's record, and exactly one player. The reason when they are not.
+// leaves them) and with a unit's record, no floor object with one, and exactly one player. The
+// reason when they are not.
 class records_check_t {
 public:
     std::optional<std::string> units(const document_value_t* value)
@@ -403,9 +404,14 @@ public:
             return "its floor-object list is no list";
         if (lowers->size() > kSavedFloorObjectLimit)
             return "it holds " + std::to_string(lowers->size()) + " floor objects, more than any floor";
-        for (const document_value_t& element : *lowers)
+        for (const document_value_t& element : *lowers) {
             if (auto fault = record(element, "floor-object"))
                 return fault;
+            // The restore would make a unit's record a plain floor object that no turn moves.
+            const info::unitinf_t* base = find_unitinf(unit::saved_race_of(unit::saved_record_t(element), 0));
+            if (base != nullptr && base->type <= kLastUnitType)
+                return "a floor object is saved with the record of a unit (" + std::to_string(base->id) + ")";
+        }
         return std::nullopt;
     }
 

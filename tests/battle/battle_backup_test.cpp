@@ -274,6 +274,21 @@ TEST_F(battle_backup, a_broken_backup_is_refused_whole_with_one_line_and_the_sto
                 })).has_value());
 }
 
+// A floor-object list of one record per race, on cells of their own.
+std::vector<std::uint8_t> room_with_floor_objects(const std::vector<std::int32_t>& races)
+{
+    return room_battle({}, [&](tagged_writer_t& root) {
+        root.put_string("lowers");
+        tagged_writer_t list = root.begin_array();
+        std::int32_t serial = 100;
+        for (const std::int32_t race : races) {
+            tagged_writer_t record = list.begin_array();
+            put_saved_unit(record, {serial, race, 0, serial - 97, 5});
+            ++serial;
+        }
+    });
+}
+
 TEST_F(battle_backup, a_battle_that_could_not_go_on_as_saved_is_refused_with_its_reason)
 {
     struct case_t {
@@ -316,6 +331,14 @@ TEST_F(battle_backup, a_battle_that_could_not_go_on_as_saved_is_refused_with_its
          "saved with the record of an item or a floor object"},
         {"an enemy with the stairs' record", room_battle({{2, kDemoStairs, kEnemySides, 5, 5}}),
          "saved with the record of an item or a floor object"},
+        {"a floor object with an enemy's record", room_with_floor_objects({kDemoSlime}),
+         "a floor object is saved with the record of a unit (16777473)"},
+        {"a floor object with the player's record", room_with_floor_objects({kDemoHero}),
+         "a floor object is saved with the record of a unit (16777217)"},
+        {"a floor object with a companion's record", room_with_floor_objects({kDemoCompanion}),
+         "a floor object is saved with the record of a unit (16777232)"},
+        {"a floor object with a boss's record after an item", room_with_floor_objects({kDemoPotion, kDemoBoss}),
+         "a floor object is saved with the record of a unit (16777600)"},
         {"a floor-object list that is no list", room_battle({}, [](tagged_writer_t& root) {
              root.put_string("lowers");
              root.put_int(3);
@@ -337,6 +360,8 @@ TEST_F(battle_backup, a_battle_that_could_not_go_on_as_saved_is_refused_with_its
     }
     EXPECT_TRUE(check_backup(room_battle({{2, kDemoSlime, kEnemySides, 3, 3}, {3, kDemoBoss, kEnemySides, 5, 5}})))
         << "units on cells of their own pass";
+    EXPECT_TRUE(check_backup(room_with_floor_objects({kDemoPotion, kDemoStairs})))
+        << "an item and the stairs pass as floor objects";
 }
 
 TEST_F(battle_backup, a_reason_met_many_times_writes_a_few_lines_and_a_count)

@@ -22,8 +22,10 @@
 #include "battle/floor_start.h"
 #include "battle/unit/enemy_unit.h"
 #include "battle/unit/lower.h"
+#include "battle/unit/saved_record.h"
 #include "dungeon/hand_made_floor.h"
 #include "dungeon/scenery.h"
+#include "dungeon/state_keys.h"
 #include "framework/layer3d.h"
 #include "battle/battle_teardown.h"
 #include "script/host/script_variables.h"
@@ -36,6 +38,7 @@
 #include "zentlib/store/item_container.h"
 #include "zentlib/store/game_store.h"
 #include "zentlib/store/item_lists.h"
+#include "zentlib/store/save_document.h"
 #include "zentlib/store/status_record.h"
 
 namespace rothmel::battle {
@@ -418,6 +421,79 @@ TEST_F(BattleScriptRowsInABattleTest, AFloorStartKeepsTheDifficultysSwitchWordAn
     system_->difficulty = nullptr;
     Eval("BTL_OnInitializedFloor()");
     EXPECT_EQ(floor_flag_word(dungeon_instance().get()), 0u) << "every floor start overwrites the word";
+}
+
+// A saved battle on a room of 10 x 8 with one unit record (on its cell) and, when asked, one
+// floor-object record.
+std::vector<std::uint8_t> saved_room_battle(bool with_floor, std::uint32_t sides, std::int32_t lower_race)
+{
+    tagged_writer_t root = tagged_writer_t::begin_root_object();
+    if (with_floor) {
+        stratum::floor_build_t build;
+        build.type = stratum::floor_type_t::open_field;
+        build.x = 10;
+        build.z = 8;
+        stratum::write_stratum(root, build);
+    }
+    const auto put_record = [](tagged_writer_t& list, std::int32_t serial, std::int32_t race, std::uint32_t type) {
+        tagged_writer_t record = list.begin_array();
+        record.put_string(unit::saved_keys::unit);
+        record.put_int(serial);
+        record.put_string(unit::saved_keys::race);
+        record.put_int(race);
+        record.put_string(unit::saved_keys::type);
+        record.put_uint(type);
+        unit::put_position(record, serial, 2);
+    };
+    root.put_string("units");
+    {
+        tagged_writer_t units = root.begin_array();
+        put_record(units, 1, kEnemy, sides);
+    }
+    if (lower_race != 0) {
+        root.put_string("lowers");
+        tagged_writer_t lowers = root.begin_array();
+        put_record(lowers, 2, lower_race, 0);
+    }
+    std::vector<std::uint8_t> bytes;
+    root.finish(bytes);
+    return bytes;
+}
+
+TEST_F(BattleScriptRowsInABattleTest, ARefusedBackupIsNoLongerPendingAndLeavesTheRunningBattleAsItWas)
+{
+    ASSERT_TRUE(stratum::build_room_floor(system_->floor_holder, {1, 2, 3, 4}, nullptr, nullptr, 12, 12));
+    const serial_t enemy = add_enemy(0x0100, {3, 3})->serial;
+    const serial_t herb = add_object(kHerb, {4, 4});
+    system_->turn.current = 7;
+    const battle_core_t* running = battle_core_t::current();
+    const stratum::floor_t* floor = system_->floor();
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"bytes that are no document", {0x09, 0xFF, 0xFF}},
+        {"a battle without its floor", saved_room_battle(false, unit::kPlayerSide, 0)},
+        {"a battle without a player", saved_room_battle(true, 0x0100, 0)},
+        {"an enemy's record among the floor objects", saved_room_battle(true, unit::kPlayerSide, kEnemy)},
+    };
+    for (const Case& c : cases) {
+        battle_bytes() = c.bytes;
+        ASSERT_EQ(Eval("return BTL_HasRestore()"), "true") << c.what;
+        EXPECT_EQ(Eval("return BTL_RestoreData()"), "false") << c.what;
+        EXPECT_EQ(Eval("return BTL_HasRestore()"), "false") << c.what << ": the refused backup is not offered again";
+        ASSERT_EQ(battle_core_t::current(), running) << c.what;
+        EXPECT_EQ(system_->floor(), floor) << c.what;
+        EXPECT_EQ(system_->turn.current, 7u) << c.what;
+        ASSERT_EQ(system_->units.size(), 1u) << c.what;
+        EXPECT_EQ(system_->units.begin()->first, enemy) << c.what;
+        ASSERT_EQ(system_->lowers.entries().size(), 1u) << c.what;
+        EXPECT_EQ(system_->lowers.entries().front().object->serial, herb) << c.what;
+    }
+    battle_bytes() = saved_room_battle(true, unit::kPlayerSide, kHerb);
+    EXPECT_EQ(Eval("return BTL_RestoreData()"), "true") << "a sound backup replaces the battle";
+    EXPECT_NE(battle_core_t::current(), running);
 }
 
 TEST_F(BattleScriptRowsTest, ASecondInitializeReplacesTheBattleWhichHasNoResultYet)

@@ -325,6 +325,55 @@ TEST_F(ObjectRestore, UntrustedRecordsAreMendedOrSkippedWithOneLineEach)
     }
 }
 
+TEST_F(ObjectRestore, AHoldDirectionOutOfRangeReadsAsZeroWithOneLine)
+{
+    constexpr std::int32_t kHolder = 0x20000005;
+    constexpr std::int32_t kHeld = 0x20000006;
+    // The holder and the unit it holds, side by side, and no floor objects.
+    const auto battle_holding = [](std::int32_t dir) {
+        return written([dir](tagged_writer_t& root) {
+            {
+                tagged_writer_t units = root.begin_array();
+                for (const std::int32_t old : {kHolder, kHeld}) {
+                    tagged_writer_t record = units.begin_array();
+                    put_int(record, saved_keys::unit, old);
+                    put_int(record, saved_keys::race, test::kGoblin);
+                    record.put_string(saved_keys::type);
+                    record.put_uint(0x100);
+                    put_int(record, saved_keys::x, old == kHolder ? 3 : 4);
+                    put_int(record, saved_keys::z, 3);
+                    if (old != kHolder)
+                        continue;
+                    record.put_string(saved_keys::hug2);
+                    tagged_writer_t words = record.begin_array();
+                    for (const std::int32_t v : {kHeld, kHolder, dir, 3, 3, 4, 3, 5, 3})
+                        words.put_int(v);
+                }
+            }
+            root.begin_array();
+        });
+    };
+    struct case_t {
+        std::int32_t saved, kept;
+        std::size_t lines;
+    };
+    const case_t cases[] = {
+        {9, 0, 1}, {8, 0, 1}, {-2, 0, 1}, {std::numeric_limits<std::int32_t>::min(), 0, 1}, {7, 7, 0}, {-1, -1, 0},
+    };
+    for (const case_t& c : cases) {
+        rothmel::test::log_capture_t log;
+        system_t restored;
+        const serial_map_t serials = restore(restored, battle_holding(c.saved));
+        const std::shared_ptr<unit_t> holder = restored.find_unit(serials.at(kHolder));
+        ASSERT_TRUE(holder && holder->hold) << c.saved;
+        EXPECT_EQ(c.kept, holder->hold->dir) << c.saved;
+        const std::shared_ptr<unit_t> held = restored.find_unit(serials.at(kHeld));
+        ASSERT_TRUE(held) << c.saved;
+        EXPECT_EQ(holder, lock_chain(*held)) << c.saved;
+        EXPECT_EQ(c.lines, log.lines().size()) << c.saved;
+    }
+}
+
 TEST_F(ObjectRestore, PartyRestoresWithItsChainAndHold)
 {
     auto player = make_player({5, 5});
