@@ -358,7 +358,9 @@ void battle_core_t::observe_player_cell()
         return;
     ++order_stamp();
     act::order_list_t orders;
-    unit::move_player_with_orders(orders, *player, unit::unit_cell(*player), player->sight(), true, false);
+    // As after a move onto the cell: the room he stands in is entered, so the radar shows it.
+    const stratum::grid_no cell = unit::unit_cell(*player);
+    unit::player_turn_observe(orders, *player, cell, cell, true, false);
     if (orders.empty() || !facade)
         return;
     act::play_orders(facade.get(), orders);

@@ -51,8 +51,16 @@ TEST(CavesRadar, TheHeroAndTheItemsShowOnTheRadarAndHisStepsAreDrawn)
         if (!item) item = LastRouteNumbers({line}, std::regex("battle: item 0x[0-9a-f]+ at cell ([0-9]+),([0-9]+)"));
     ASSERT_TRUE(item) << BattleLogLines(home);
 
-    // The map shows the floor from the hero's first step: his cell is drawn as walked, his disc
-    // on it. Which way is free the floor decides; the test walks the first that takes him.
+    // Before any step the map already shows the room the hero stands in: the floor's set-up
+    // observes his cell as after a move.
+    radar_view_t start = ReadRadarWithHero(window, 10s);
+    EXPECT_TRUE(WaitUntil(10s, [&] {
+        start = ReadRadarWithHero(window);
+        return start.is_floor(OnTheRadar(*size, *hero, start));
+    })) << "the start room shows on the radar before the first step";
+
+    // His steps are drawn: his cell as walked, his disc on it. Which way is free the floor
+    // decides; the test walks the first that takes him.
     std::optional<route_cell_t> stepped;
     for (const char* key : {"Down", "Up", "Left", "Right"}) {
         const std::size_t before = CountLogged(home, "battle: the player steps to cell");
