@@ -188,6 +188,9 @@ const kind_case_t kKindCases[] = {
     {51, {"skill 0x0300020c", "dash_actor_t"}},
     // The alarm rung first is ended: its indicator goes off with no line.
     {52, {"An alarm rings out across the floor!", "skill 0x03000207 motion 0x00000000 facing 2 outcome 2", "show_alert_so"}},
+    // The companion summoned in front of the hero at (4, 5) is gathered into the fan in front of
+    // him once he faces south: it stands at (4, 7) after (cell 88 on the walled floor 12 cells wide).
+    {55, {"skill 0x030000c3", "subject unit u2 race 0x01000010 result 2", "footprints u2 88 64\n"}},
     {56, {"show_loss_so", "Ribane[] brought a loss over the floor."}},
     // The cut's further row gives the hero TP once the cut dealt damage.
     {58, {"hp  55 > 46 of 55 by -9", "Ribane[] gained 5 TP."}},
