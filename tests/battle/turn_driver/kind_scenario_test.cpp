@@ -263,6 +263,9 @@ const kind_case_t kKindCases[] = {
     {77, {"use user u1 skill 0x0300022e", "subject unit u2 race 0x01000102", "subject unit u3 race 0x01000102",
           "add_actor_t", "add_actor_t", "Help came running!", "use user u1 skill 0x0300022e",
           "footprints u2", "footprints u3"}},
+    // The sweets turn the carried item the hero used the skill on, the second of the bag, into the
+    // pool's one kind, identified (0x10); the first stays as it was.
+    {78, {"skill 0x030000d3 on 1", " turned into ", "bag 0x00000101 flags 0x00\nbag 0x000001d2 flags 0x10\n"}},
     // The user's own curses are lifted; the log names the user once.
     {79, {"skill 0x03000217", "The curses on [80ffff]Ribane[] were lifted."}},
     // The hero's maximum HP rises by 10 (shown at once) and his maximum TP by 5.
