@@ -148,6 +148,9 @@ public:
     bool can_use_skill(skill_t skill) override;
     // The skill as the player's turn: 6, or -1 without a skill or player.
     result_id use_skill(skill_t skill, completion_t) override;
+    // The skill as the player's turn, used on the carried item at the index (the use names the
+    // item's kind and place): 6, or -1 without a skill or player or for an index outside the bag.
+    result_id use_skill_ref(skill_t skill, std::int32_t index, std::int32_t input, std::int32_t unused) override;
     // The skill's reach on the floor while the returned page is held: the reached cells, the
     // cells it aims at and the units it would hit.
     preview_t skill_preview(skill_t skill) override;

@@ -102,6 +102,21 @@ io_t::result_id io_t::use_skill(skill_t skill, completion_t)
     return handed_to_battle;
 }
 
+io_t::result_id io_t::use_skill_ref(skill_t skill, std::int32_t index, std::int32_t, std::int32_t)
+{
+    const std::shared_ptr<main_t> driver = live_driver();
+    const std::shared_ptr<unit::player_unit_t> unit = player();
+    if (driver == nullptr || unit == nullptr || skill == nullptr)
+        return nothing;
+    unit::skill_use_t use(skill, 0, 0, std::weak_ptr<unit::object_t>{}, 0);
+    if (!unit::choose_carried_item(use, index))
+        return nothing;
+    DebugPrintf("battle: the player uses skill 0x%08x on carried item %d", static_cast<std::uint32_t>(skill->id), index);
+    driver_input_t in;
+    driver->use_skill_now(*unit, in, use);
+    return handed_to_battle;
+}
+
 io_t::preview_t io_t::skill_preview(skill_t skill)
 {
     const std::shared_ptr<main_t> driver = live_driver();

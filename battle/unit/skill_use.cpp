@@ -38,6 +38,16 @@ skill_use_t::skill_use_t(const std::shared_ptr<litem_t>& floor_item, const info:
 {
 }
 
+bool choose_carried_item(skill_use_t& use, std::int32_t index)
+{
+    const std::vector<item_t>& records = items_container().view().records;
+    if (index < 0 || static_cast<std::size_t>(index) >= records.size())
+        return false;
+    use.item_id = records[static_cast<std::size_t>(index)].id;
+    use.item_index = index;
+    return true;
+}
+
 std::shared_ptr<item_t> copy_item_for_use(const item_t& item)
 {
     auto copy = std::make_shared<item_t>();

@@ -70,7 +70,15 @@ struct skill_use_t {
     // Set when the use takes its power from fixed statistics (a trap's): the actions then skip
     // the targets that nothing reached.
     const stat_block_t* stats_record = nullptr;
+    // The carried item the player chose to use the skill on: its kind (0 none) and its place in
+    // the bag (kNoItemSlot none). Not the item being used, which `item_slot` names.
+    std::int32_t item_id = 0;
+    std::int32_t item_index = kNoItemSlot;
 };
+
+// Names the carried item at the index as the one the use works on; false, with the use left as
+// it was, when the index lies outside the bag.
+bool choose_carried_item(skill_use_t& use, std::int32_t index);
 
 // A copy of the item's id, record and flags, with the value part of its form: all four words of
 // an individual item, the count and rotation of a stack.

@@ -34,7 +34,7 @@ const std::map<std::string, command_form_t, std::less<>> kCommandForms{
     {"wait", {command_kind_t::wait, {}, {"dir"}}},
     {"pass", {command_kind_t::pass, {}, {}}},
     {"attack", {command_kind_t::attack, {"dir"}, {}}},
-    {"skill", {command_kind_t::skill, {"skill", "dir"}, {"chosen"}}},
+    {"skill", {command_kind_t::skill, {"skill", "dir"}, {"chosen", "on"}}},
     {"throw", {command_kind_t::throw_item, {"item", "skill", "dir"}, {}}},
 };
 
@@ -167,7 +167,19 @@ private:
                read_commands(*root, scenario) && (root->count("bag") == 0 || read_bag(*root, "bag", scenario.bag)) &&
                (root->count("worn") == 0 || read_bag(*root, "worn", scenario.worn)) &&
                (root->count("collected") == 0 || read_bag(*root, "collected", scenario.collected)) &&
-               (root->count("money") == 0 || int_in_range(*root, "scenario", "money", 0, kMaxMoney, scenario.money));
+               (root->count("money") == 0 || int_in_range(*root, "scenario", "money", 0, kMaxMoney, scenario.money)) &&
+               carried_items_in_bag(scenario);
+    }
+
+    // A skill used on a carried item names a place the bag holds.
+    bool carried_items_in_bag(const scenario_t& scenario)
+    {
+        const std::size_t carried = scenario.bag.size() + scenario.worn.size();
+        for (std::size_t i = 0; i < scenario.commands.size(); ++i)
+            if (const std::int32_t on = scenario.commands[i].on; on >= 0 && static_cast<std::size_t>(on) >= carried)
+                return fail("commands[" + std::to_string(i) + "].on",
+                            std::to_string(on) + " is outside the bag's " + std::to_string(carried) + " items");
+        return true;
     }
 
     bool read_bag(const object_t& root, const std::string& key, std::vector<std::int32_t>& out)
@@ -337,7 +349,8 @@ private:
             if (object->count(key) == 0)
                 return fail(where, "missing \"" + key + "\"");
         return read_row(*object, where, "skill", command.skill, true) && read_row(*object, where, "item", command.item, false) &&
-               read_row(*object, where, "chosen", command.chosen, false);
+               read_row(*object, where, "chosen", command.chosen, false) &&
+               (object->count("on") == 0 || int_in_range(*object, where, "on", 0, INT32_MAX, command.on));
     }
 
     // A skill or unit table id the command names, when it names one.
@@ -409,6 +422,8 @@ std::string describe(const scenario_command_t& command)
         std::snprintf(field, sizeof field, " item 0x%08x", static_cast<std::uint32_t>(command.item));
         text += field;
     }
+    if (command.on != -1)
+        text += " on " + std::to_string(command.on);
     return text;
 }
 

@@ -8,7 +8,9 @@
 // Positions are floor cells: the field's walkable cells run from (2, 2). Sides: "player" (exactly one), "companion", "enemy", "boss"; enemies and bosses may give a
 // "level" and a "seed" each unit. Commands: "step" and "attack" (dir), "wait" (optional dir),
 // "pass", "skill" (skill, dir, optional "chosen": the unit the player chose with it, as a companion
-// to summon), "throw" (item, skill, dir). Ids are numbers or "0x" texts.
+// to summon, and optional "on": the place in the bag of the carried item it is used on, counting
+// the "bag" items and then the "worn" ones), "throw" (item, skill, dir). Ids are numbers or "0x"
+// texts.
 // An optional "bag": ["0x00000101", ...] puts those items into the party's bag, one each.
 // An optional "worn": [...] puts those items (unit types 7 to 9) into the bag, worn by the player.
 // An optional "collected": [...] gives the party those companions (unit type 1), none of them on
@@ -58,6 +60,7 @@ struct scenario_command_t {
     std::int32_t skill = 0;
     std::int32_t item = 0;
     std::int32_t chosen = 0;  // the unit the player chose with a skill (a companion to summon)
+    std::int32_t on = -1;  // the bag place of the carried item the skill is used on; -1 none
 };
 
 struct scenario_t {

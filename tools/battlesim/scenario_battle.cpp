@@ -26,6 +26,7 @@
 #include "dungeon/floor.h"
 #include "dungeon/rogue_map.h"
 #include "zentlib/data/document.h"
+#include "zentlib/data/log_lines.h"
 #include "zentlib/data/table_lookups.h"
 #include "zentlib/data/tagged_writer.h"
 #include "zentlib/store/dungeon_record.h"
@@ -182,6 +183,10 @@ act::order_list_t run_player_command(main_t& driver, unit::player_unit_t& player
     case command_kind_t::skill: {
         player.dir = command.dir;
         unit::skill_use_t use(find_skillinf(command.skill), command.chosen, 0, std::weak_ptr<unit::object_t>{}, 0);
+        // Items of one stack share a place, so a place the reader let through may be gone.
+        if (command.on != -1 && !unit::choose_carried_item(use, command.on))
+            log_line_t("tools/battlesim/scenario_battle", __LINE__, log_line_t::error)
+                << "bag place " << command.on << " holds no item: the skill is used on none";
         use_command(driver, out, player, use);
         break;
     }

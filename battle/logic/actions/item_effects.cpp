@@ -84,10 +84,10 @@ void sweets_t::learn(std::int32_t kind)
 
 bool sweets_t::global_before_compute(target_list&)
 {
-    if (skill_use == nullptr || skill_use->item == nullptr || skill_use->item->id == 0)
+    if (skill_use == nullptr || skill_use->item_id == 0)
         return false;
     std::vector<item_t>& records = items_container().view_for_update().records;
-    const std::size_t at = selected_entry(records, skill_use->item->id, skill_use->item_slot);
+    const std::size_t at = selected_entry(records, skill_use->item_id, skill_use->item_index);
     if (at == item_container_t::npos)
         return false;
     const std::vector<const info::unitinf_t*> pool = sweets_pool();

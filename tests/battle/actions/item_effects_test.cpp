@@ -77,8 +77,8 @@ TEST_F(item_effects, sweets_turn_the_selected_item_into_a_pool_kind)
     use_row(kSweets, 78, {});
     party_bag() = {stack_of(kBagScroll, 1), unknown_copy(stack_of(kBagPotion, 2))};
     auto run = prepare_use(kSweets, *hero, {});
-    run->skill_use->item = unit::copy_item_for_use(items_container().view().records[1]);
-    run->skill_use->item_slot = 0;  // the slot moved on: the kind is looked for
+    run->skill_use->item_id = items_container().view().records[1].id;
+    run->skill_use->item_index = 0;  // the slot moved on: the kind is looked for
     run->list = logic::make_actions(run->args(), logic::build_effect_list(*run->skill_use->skill), run->targets);
     logic::run_action_passes(run->list, run->order, *run->skill_use, run->targets, {});
     const item_t& turned = items_container().view().records[1];
@@ -86,6 +86,36 @@ TEST_F(item_effects, sweets_turn_the_selected_item_into_a_pool_kind)
     EXPECT_EQ(turned.stack.count, 2);
     EXPECT_EQ(items_container().view().records[0].id, kBagScroll);
     EXPECT_EQ(kind4_lines(run->order), (std::vector<std::u16string>{u"#249 [ffff40]Potion[] to [ffff40]{00}Candy x2[]"}));
+}
+
+// The camp's list hands the battle the chosen place: the use names that item, and the item used
+// from the bag or lying on the floor is never the one the sweets turn.
+TEST_F(item_effects, sweets_turn_the_carried_item_the_player_chose)
+{
+    use_row(kSweets, 78, {});
+    party_bag() = {stack_of(kBagScroll, 1), stack_of(kBagPotion, 2)};
+    auto run = prepare_use(kSweets, *hero, {});
+    ASSERT_TRUE(unit::choose_carried_item(*run->skill_use, 1));
+    EXPECT_EQ(run->skill_use->item_id, kBagPotion);
+    run->skill_use->item_slot = 0;
+    run->skill_use->item = unit::copy_item_for_use(items_container().view().records[0]);
+    run->list = logic::make_actions(run->args(), logic::build_effect_list(*run->skill_use->skill), run->targets);
+    logic::run_action_passes(run->list, run->order, *run->skill_use, run->targets, {});
+    EXPECT_EQ(items_container().view().records[0].id, kBagScroll);
+    EXPECT_EQ(items_container().view().records[1].id, kBagCandy);
+}
+
+TEST_F(item_effects, a_place_outside_the_bag_names_no_item)
+{
+    party_bag() = {stack_of(kBagScroll, 1)};
+    use_row(kSweets, 78, {});
+    auto run = prepare_use(kSweets, *hero, {});
+    for (const std::int32_t index : {-1, 1, unit::kNoItemSlot}) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(unit::choose_carried_item(*run->skill_use, index));
+        EXPECT_EQ(run->skill_use->item_id, 0);
+        EXPECT_EQ(run->skill_use->item_index, unit::kNoItemSlot);
+    }
 }
 
 TEST_F(item_effects, a_use_without_a_selected_item_changes_nothing)

@@ -1,7 +1,7 @@
 // The battle's game interface over a driver without a core: a carried herb becomes the player's
 // turn through the driver, a dropped stack lies whole beside the player, a thrown piece is laid
 // for its flight and leaves the rest in the bag, equipping logs and costs the turn, a skill from
-// the list is the player's turn, refusals change nothing, the gauges and what lies underfoot
+// the list is the player's turn (one used on a carried item names it), refusals change nothing, the gauges and what lies underfoot
 // come from the live player, a preview puts back the units it set aside, and an interface that
 // outlives its driver answers as without a player.
 #include "battle/io/battle_io.h"
@@ -68,6 +68,8 @@ struct handed_use_t {
     std::int32_t skill = 0;
     std::int32_t second = 0;
     std::shared_ptr<unit::litem_t> floor_item;
+    std::int32_t chosen_item = 0;
+    std::int32_t chosen_index = unit::kNoItemSlot;
 };
 
 item_t carried_stack(std::int32_t id, std::int32_t count)
@@ -113,7 +115,8 @@ protected:
         driver_->hooks.player_action_turn.set(
             [this](system_t&, act::order_list_t&, unit::player_unit_t&, unit::skill_use_t& use) {
                 handed_ = handed_use_t{use.item_slot, use.skill != nullptr ? use.skill->id : 0,
-                                       use.second != nullptr ? use.second->id : 0, use.source.lock()};
+                                       use.second != nullptr ? use.second->id : 0, use.source.lock(),
+                                       use.item_id, use.item_index};
             });
         driver_->play = [this](const act::order_list_t& orders) {
             for (const std::shared_ptr<act::order_t>& order : orders)
@@ -434,6 +437,27 @@ TEST_F(BattleIoFixture, ASkillFromTheListIsThePlayersTurnAndWithoutAPlayerNoneIs
     ASSERT_TRUE(handed_);
     EXPECT_EQ(handed_->skill, kHerb);
     EXPECT_EQ(handed_->slot, unit::kNoItemSlot);
+}
+
+TEST_F(BattleIoFixture, ASkillUsedOnACarriedItemNamesTheItemAndItsPlaceAsThePlayersTurn)
+{
+    const info::skillinf_t* herb_skill = find_skillinf(kHerb);
+    ASSERT_NE(herb_skill, nullptr);
+    EXPECT_EQ(io_->use_skill_ref(herb_skill, 1, 0, 0), camp::io_t::nothing) << "no player";
+    make_player({2, 2});
+    for (const std::int32_t index : {-1, 2, 1000}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(io_->use_skill_ref(herb_skill, index, 0, 0), camp::io_t::nothing);
+    }
+    EXPECT_EQ(io_->use_skill_ref(nullptr, 1, 0, 0), camp::io_t::nothing);
+    EXPECT_FALSE(handed_);
+    EXPECT_EQ(io_->use_skill_ref(herb_skill, 1, 0, 0), camp::io_t::handed_to_battle);
+    ASSERT_TRUE(handed_);
+    EXPECT_EQ(handed_->skill, kHerb);
+    EXPECT_EQ(handed_->chosen_item, kDagger);
+    EXPECT_EQ(handed_->chosen_index, 1);
+    EXPECT_EQ(handed_->slot, unit::kNoItemSlot) << "the skill is not an item of the bag";
+    EXPECT_EQ(turns_, 1);
 }
 
 TEST_F(BattleIoFixture, APreviewIsEmptyWithoutAPlayerOrFloor)

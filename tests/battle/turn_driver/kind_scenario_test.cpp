@@ -188,6 +188,9 @@ const kind_case_t kKindCases[] = {
     {51, {"skill 0x0300020c", "dash_actor_t"}},
     // The alarm rung first is ended: its indicator goes off with no line.
     {52, {"An alarm rings out across the floor!", "skill 0x03000207 motion 0x00000000 facing 2 outcome 2", "show_alert_so"}},
+    // The companion summoned in front of the hero at (4, 5) is gathered into the fan in front of
+    // him once he faces south: it stands at (4, 7) after (cell 88 on the walled floor 12 cells wide).
+    {55, {"skill 0x030000c3", "subject unit u2 race 0x01000010 result 2", "footprints u2 88 64\n"}},
     {56, {"show_loss_so", "Ribane[] brought a loss over the floor."}},
     // The cut's further row gives the hero TP once the cut dealt damage.
     {58, {"hp  55 > 46 of 55 by -9", "Ribane[] gained 5 TP."}},
@@ -260,6 +263,9 @@ const kind_case_t kKindCases[] = {
     {77, {"use user u1 skill 0x0300022e", "subject unit u2 race 0x01000102", "subject unit u3 race 0x01000102",
           "add_actor_t", "add_actor_t", "Help came running!", "use user u1 skill 0x0300022e",
           "footprints u2", "footprints u3"}},
+    // The sweets turn the carried item the hero used the skill on, the second of the bag, into the
+    // pool's one kind, identified (0x10); the first stays as it was.
+    {78, {"skill 0x030000d3 on 1", " turned into ", "bag 0x00000101 flags 0x00\nbag 0x000001d2 flags 0x10\n"}},
     // The user's own curses are lifted; the log names the user once.
     {79, {"skill 0x03000217", "The curses on [80ffff]Ribane[] were lifted."}},
     // The hero's maximum HP rises by 10 (shown at once) and his maximum TP by 5.

@@ -15,6 +15,7 @@
 #include "battle/logic/actions/repos_valet_action.h"
 #include "battle/logic/actions/swap_action.h"
 #include "battle/logic/targeting/collect_targets.h"
+#include "battle/logic/targeting/target_tests.h"
 #include "zentlib/data/record_fields.h"
 #include "zentlib/data/table_lookups.h"
 
@@ -73,6 +74,16 @@ TEST_F(DemoMoveRows, TheDashTheSwapTheFormationAndTheWarpCarryTheirWords)
         EXPECT_NE(logic::action_maker_of(c.kind), nullptr);
     }
     EXPECT_EQ(find_skillinf(kFormation)->effective, logic::kRangePartyCells);
+}
+
+// The player's use aims at one entry; only a pattern over the whole reach puts the companions in
+// it beside the player, and only a row naming the user's own side lets them be taken at all.
+TEST_F(DemoMoveRows, TheFormationTakesThePlayerAndEveryCompanionInOneEntry)
+{
+    const info::skillinf_t* row = find_skillinf(kFormation);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->value, logic::kRangeOpenFloor) << "the whole reach as one entry";
+    EXPECT_EQ(logic::skill_relation_kind(*row), logic::kRelationAlly) << "the user's own side";
 }
 
 }  // namespace demo_move_rows_test
