@@ -29,8 +29,8 @@ protected:
     }
     slot_panel_t Panel(int slot, std::int16_t kind = kNormalSlot)
     {
-        return BuildSlotPanel(slot, kind, saves::Slots().Record(slot), saves::Slots().Record(slot).exists, true, true,
-                              kWesternPage);
+        return BuildSlotPanel(slot, kind, saves::Slots().Record(slot), saves::Slots().Record(slot).exists, true,
+                              saves::Slots().SlotPictureName(slot), kWesternPage);
     }
     // A picture of the older tag version naming tagSlot, whose caption field holds narrow text,
     // as the picture of slot.
