@@ -91,7 +91,8 @@ TEST_F(LauncherDialog, CancelAndTheCloseBoxEndTheProgram)
 // open there, Yes starts anyway.
 TEST_F(LauncherDialog, StartWithoutADisplayModeAsksAndNoStaysInTheLauncher)
 {
-    D3D_DestroyApplication();  // no device: no display mode is listed
+    // A desktop too small for any window, in a format no device shows, lists no display mode.
+    setup_.options->desktop = D3DDISPLAYMODE{320, 200, 60, D3DFMT_UNKNOWN};
     bool noModes = false;
     int tabAfterNo = -1;
     bool openAfterNo = false;
