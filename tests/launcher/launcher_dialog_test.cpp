@@ -79,6 +79,17 @@ TEST_F(LauncherDialog, StartWaitsForTheArchiveIndexes)
     EXPECT_EQ(readyText, SystemTextOf(89));
 }
 
+TEST_F(LauncherDialog, TheTabsHaveTheFocusWhenTheLauncherOpens)
+{
+    int focus = 0;
+    win::PushDialogAnswer([&](HWND dialog) {
+        focus = win::GetDlgItemFocus(dialog);
+        win::PressDialogButton(dialog, IDCANCEL);
+    });
+    RunLauncher();
+    EXPECT_EQ(focus, rothmel::launcher::kTabControl);
+}
+
 TEST_F(LauncherDialog, CancelAndTheCloseBoxEndTheProgram)
 {
     win::PushDialogAnswer([](HWND dialog) { win::PressDialogButton(dialog, IDCANCEL); });
