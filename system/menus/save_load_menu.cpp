@@ -230,10 +230,7 @@ void save_load_menu_t::DrawExtras()
     line.height = Scaled(36);
     menu2::DrawItemText(line, font, kHighlightColour, 0xFF000000u, nullptr, status_.c_str(),
                         static_cast<std::int32_t>(status_.size()));
-    if (bin_) {
-        const D3DRECTF area = BinArea();
-        D3D_DrawTexture(bin_.get(), area, nullptr, kWhite, 0);
-    }
+    if (bin_) DrawBin(bin_.get(), BinArea(), bin_hover_);
     DrawDraggedPanel();
 }
 

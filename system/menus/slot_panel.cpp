@@ -240,4 +240,9 @@ void DrawSlotPanel(const slot_panel_t& panel, const menu2::CMenu2Item::SDrawPara
     DrawLine(cell, font, left, cell.y + margin + 2 * line, line, panel.date_text, panel.dim != 0 ? kDimmedColour : kDateColour);
 }
 
+void DrawBin(D3DTexture* bin, const D3DRECTF& area, bool hovered)
+{
+    D3D_DrawTexture(bin, area, nullptr, hovered ? kBinHoverTint : kTextColour, 0);
+}
+
 }  // namespace rothmel::sysmenu

@@ -67,5 +67,8 @@ struct panel_pictures_t {
 };
 void DrawSlotPanel(const slot_panel_t& panel, const menu2::CMenu2Item::SDrawParam& cell, D3DFont* font,
                    const panel_pictures_t& pictures);
+// The delete bin at its place, lit while a dragged panel hovers over it.
+inline constexpr D3DCOLOR kBinHoverTint = 0xFFFF8080;
+void DrawBin(D3DTexture* bin, const D3DRECTF& area, bool hovered);
 
 }  // namespace rothmel::sysmenu

@@ -170,5 +170,34 @@ TEST_F(SlotPanelTest, AThumbnailTextureIsMadeWithMipLevelsAndTheLayersCountIsRes
     rothmel::gfx::SetBackendFactory({});
 }
 
+// The bin is drawn as it is, and lit while a dragged panel hovers over it.
+TEST_F(SlotPanelTest, TheBinIsLitWhileHoveredOver)
+{
+    const rothmel::gfx::recording_setup_t setup = rothmel::gfx::UseRecordingBackend();
+    ASSERT_EQ(D3D_CreateApplication(false), 1);
+    D3DPRESENT_PARAMETERS params = rothmel::test::SmallWindowParams(64, 64);
+    ASSERT_EQ(D3DApp::SetDevice(&params, D3DDEVTYPE_HAL), D3D_OK);
+    const std::vector<std::uint8_t> picture = saves::test::SmallBitmap();
+    D3DTexture* bin = nullptr;
+    ASSERT_TRUE(SUCCEEDED(D3D_CreateTextureFromMemory(picture.data(), static_cast<std::uint32_t>(picture.size()), &bin,
+                                                      D3DFMT_UNKNOWN)));
+    struct vertex_t {
+        float x, y, z, rhw;
+        D3DCOLOR colour;
+        float u, v;
+    };
+    for (const bool hovered : {false, true}) {
+        DrawBin(bin, {0, 0, 16, 16}, hovered);
+        const rothmel::gfx::recorded_draw_t& draw = setup.log->draws.back();
+        EXPECT_EQ(draw.textures[0], bin->texture);
+        EXPECT_EQ(reinterpret_cast<const vertex_t*>(draw.vertices.data())->colour,
+                  hovered ? kBinHoverTint : 0xFFFFFFFFu)
+            << hovered;
+    }
+    bin->Release();
+    D3D_DestroyApplication();
+    rothmel::gfx::SetBackendFactory({});
+}
+
 }  // namespace
 }  // namespace rothmel::sysmenu::test
