@@ -69,8 +69,12 @@ void Init(HWND dialog)
     win::SetDlgItemText(dialog, kLauncherStartButton, SystemText(kLoadingText));
     win::EnableDlgItem(dialog, kLauncherStartButton, false);
     win::SetDialogTimer(dialog, kReadinessTimer, kReadinessPeriod);
-    std::lock_guard guard(DialogTimerLock());
-    StartDialogTimer(dialog);
+    {
+        std::lock_guard guard(DialogTimerLock());
+        StartDialogTimer(dialog);
+    }
+    // The tabs, not the disabled Start, take the keys at first; Enter still presses Start.
+    win::SetDlgItemFocus(dialog, kTabControl);
 }
 
 void CheckReadiness(HWND dialog)

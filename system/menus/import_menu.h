@@ -15,6 +15,7 @@ public:
     void choose_slot(int slot) override;
     std::u16string caption_text() const override;
     bool get_slot_record(int slot, saves::slot_record_t& record) const override;
+    std::u16string slot_picture_name(int slot) const override;
     bool is_slot_enabled(int slot, const saves::slot_record_t& record) const override;
 
 private:

@@ -107,6 +107,8 @@ bool save_load_menu_t::get_slot_record(int slot, saves::slot_record_t& record) c
     return record.exists;
 }
 
+std::u16string save_load_menu_t::slot_picture_name(int slot) const { return saves::Slots().SlotPictureName(slot); }
+
 void save_load_menu_t::build()
 {
     saves::Slots().RefreshSlotRecords(true);
@@ -228,10 +230,7 @@ void save_load_menu_t::DrawExtras()
     line.height = Scaled(36);
     menu2::DrawItemText(line, font, kHighlightColour, 0xFF000000u, nullptr, status_.c_str(),
                         static_cast<std::int32_t>(status_.size()));
-    if (bin_) {
-        const D3DRECTF area = BinArea();
-        D3D_DrawTexture(bin_.get(), area, nullptr, kWhite, 0);
-    }
+    if (bin_) DrawBin(bin_.get(), BinArea(), bin_hover_);
     DrawDraggedPanel();
 }
 
@@ -288,7 +287,7 @@ const slot_panel_t* save_load_menu_t::panel(int slot)
         const bool exists = get_slot_record(slot, record);
         const bool destination = state_ == kChooseCopyDestination || state_ == kChooseMoveDestination;
         const bool enabled = destination ? slot < saves::first_auto_slot : is_slot_enabled(slot, record);
-        found = panels_.emplace(slot, BuildSlotPanel(slot, KindOf(slot), record, exists, enabled, !port_,
+        found = panels_.emplace(slot, BuildSlotPanel(slot, KindOf(slot), record, exists, enabled, slot_picture_name(slot),
                                                           static_cast<std::uint32_t>(language_code_))).first;
     }
     return &found->second;

@@ -50,6 +50,8 @@ public:
     virtual void choose_slot(int slot) = 0;
     virtual std::u16string caption_text() const { return {}; }
     virtual bool get_slot_record(int slot, saves::slot_record_t& record) const;
+    // The slot's picture in the folder of the saves the menu shows.
+    virtual std::u16string slot_picture_name(int slot) const;
     virtual bool is_slot_enabled(int slot, const saves::slot_record_t& record) const = 0;
 
     void on_menu_action(menu2::CMenu2& root, bool decided, const menu2::GridT* cell, bool flag) override;

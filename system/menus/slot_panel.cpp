@@ -127,10 +127,10 @@ std::shared_ptr<D3DTexture> LoadMenuPicture(const char16_t* name)
     return std::shared_ptr<D3DTexture>(texture, smart_ptr::releaser_t{});
 }
 
-slot_thumbnail_t LoadSlotThumbnail(int slot, std::uint32_t codePage)
+slot_thumbnail_t LoadSlotThumbnail(const std::u16string& picturePath, int slot, std::uint32_t codePage)
 {
     slot_thumbnail_t thumbnail;
-    const std::optional<saves::slot_snapshot_t> snapshot = saves::Slots().ReadSnapshot(slot, codePage);
+    const std::optional<saves::slot_snapshot_t> snapshot = saves::Slots().ReadSnapshotAt(picturePath, slot, codePage);
     if (!snapshot || snapshot->picture.size() < saves::snapshot_minimum_size) return thumbnail;
     const std::optional<saves::snapshot_tag_found_t> found = saves::FindSnapshotTag(snapshot->picture);
     if (!found) return thumbnail;
@@ -180,7 +180,7 @@ std::u16string CaptionOf(const save_header_t& header)
 }
 
 slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled,
-                            bool ownSave, std::uint32_t codePage)
+                            const std::u16string& picturePath, std::uint32_t codePage)
 {
     slot_panel_t panel;
     panel.slot = slot;
@@ -194,12 +194,10 @@ slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_recor
     if (exists) {
         panel.caption = saves::CaptionDisplayText(CaptionOf(record.header));
         panel.date_text = saves::SlotTimeText(record.time, CurrentLanguageTag());
-        if (ownSave) {
-            slot_thumbnail_t thumbnail = LoadSlotThumbnail(slot, codePage);
-            panel.thumbnail = std::move(thumbnail.texture);
-            panel.snapshot_caption = std::move(thumbnail.caption);
-            panel.snapshot_flag = thumbnail.flag;
-        }
+        slot_thumbnail_t thumbnail = LoadSlotThumbnail(picturePath, slot, codePage);
+        panel.thumbnail = std::move(thumbnail.texture);
+        panel.snapshot_caption = std::move(thumbnail.caption);
+        panel.snapshot_flag = thumbnail.flag;
     } else {
         panel.caption = SaveLoadText(record.unreadable ? saves::unreadable_slot_message : kEmptySlotText);
     }
@@ -240,6 +238,11 @@ void DrawSlotPanel(const slot_panel_t& panel, const menu2::CMenu2Item::SDrawPara
         DrawLine(cell, font, left, cell.y + margin + line, line, caption, text);
     }
     DrawLine(cell, font, left, cell.y + margin + 2 * line, line, panel.date_text, panel.dim != 0 ? kDimmedColour : kDateColour);
+}
+
+void DrawBin(D3DTexture* bin, const D3DRECTF& area, bool hovered)
+{
+    D3D_DrawTexture(bin, area, nullptr, hovered ? kBinHoverTint : kTextColour, 0);
 }
 
 }  // namespace rothmel::sysmenu

@@ -33,10 +33,10 @@ struct slot_panel_t {
     int dim = 0;
 };
 
-// The panel's texts and, with ownSave, the thumbnail of the own save folder's slot (an older
-// tag's caption read in the menu's code page); slots above 110 stay empty frames.
+// The panel's texts and the thumbnail of the slot's picture file (an older tag's caption read in
+// the menu's code page); slots above 110 stay empty frames.
 slot_panel_t BuildSlotPanel(int slot, std::int16_t kind, const saves::slot_record_t& record, bool exists, bool enabled,
-                            bool ownSave, std::uint32_t codePage);
+                            const std::u16string& picturePath, std::uint32_t codePage);
 // The caption a save's header holds, up to its first NUL.
 std::u16string CaptionOf(const save_header_t& header);
 // The slot's checked snapshot: its tag's caption and flag, and the picture as a texture (null
@@ -46,7 +46,7 @@ struct slot_thumbnail_t {
     std::u16string caption;
     bool flag = false;
 };
-slot_thumbnail_t LoadSlotThumbnail(int slot, std::uint32_t codePage);
+slot_thumbnail_t LoadSlotThumbnail(const std::u16string& picturePath, int slot, std::uint32_t codePage);
 // A caption cut from its end, one character at a time (a surrogate pair as one), until `measure`
 // gives it a width within `width`; nothing may be left.
 std::u16string FitCaptionToWidth(std::u16string caption, float width,
@@ -67,5 +67,8 @@ struct panel_pictures_t {
 };
 void DrawSlotPanel(const slot_panel_t& panel, const menu2::CMenu2Item::SDrawParam& cell, D3DFont* font,
                    const panel_pictures_t& pictures);
+// The delete bin at its place, lit while a dragged panel hovers over it.
+inline constexpr D3DCOLOR kBinHoverTint = 0xFFFF8080;
+void DrawBin(D3DTexture* bin, const D3DRECTF& area, bool hovered);
 
 }  // namespace rothmel::sysmenu

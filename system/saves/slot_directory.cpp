@@ -395,9 +395,9 @@ bool slot_directory_t::WriteSnapshot(int slot, const std::vector<std::uint8_t>& 
 
 bool slot_directory_t::DeleteSnapshot(int slot) { return storage_.DeleteFile(SlotPictureName(slot)); }
 
-std::optional<slot_snapshot_t> slot_directory_t::ReadSnapshot(int slot, std::uint32_t code_page)
+std::optional<slot_snapshot_t> slot_directory_t::ReadSnapshotAt(const std::u16string& path, int slot,
+                                                                std::uint32_t code_page)
 {
-    const std::u16string path = SlotPictureName(slot);
     slot_snapshot_t snapshot;
     if (!storage_.FileTime(path) || !storage_.ReadFile(path, snapshot.picture))
         return std::nullopt;

@@ -115,7 +115,12 @@ public:
     bool DeleteSnapshot(int slot);
     // The picture of a slot and its tag when the tag names that slot (an older tag's narrow
     // caption read in the code page); logged once when damaged.
-    std::optional<slot_snapshot_t> ReadSnapshot(int slot, std::uint32_t code_page);
+    std::optional<slot_snapshot_t> ReadSnapshot(int slot, std::uint32_t code_page)
+    {
+        return ReadSnapshotAt(SlotPictureName(slot), slot, code_page);
+    }
+    // The same for a picture of another folder, such as a sibling title's.
+    std::optional<slot_snapshot_t> ReadSnapshotAt(const std::u16string& path, int slot, std::uint32_t code_page);
 
     // Puts back a parked copy (a loaded interrupt save) whose slot has no save of its own.
     void RepairParkedSaves();

@@ -5,9 +5,13 @@
 
 #include <lua.hpp>
 
+#include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/game_services_once.h"
 #include "script/script_api.h"
@@ -155,6 +159,35 @@ const Declared kDeclared[] = {
     {"RequestGameServer", "SS"},
 };
 
+// The program's own functions outside the interface's list that check their arguments the same way.
+const Declared kDeclaredOutsideTheList[] = {
+    {"_BTL_SetTrapDestination", "ns"}, {"BTL_AddValet", "n"}, {"BTL_GetCannotImportItems", ""},
+};
+
+// The test-only functions, registered only while their switch is set.
+const Declared kDeclaredTestOnly[] = {
+    {"_GetTestStage", ""},        {"_BTL_LayTestRoute", "nnn"}, {"_BTL_LayTestBoss", "n"},
+    {"_BTL_LayTestWalker", "n"}, {"_BTL_LayTestFaint", ""},
+};
+const char* const kTestSwitches[] = {"ROTHMEL_TEST_STAGE", "ROTHMEL_TEST_CAVES_ROUTE"};
+
+// The program's own functions that read their arguments with defaults and raise no argument error.
+const std::set<std::string> kReadWithDefaults = {
+    "BTL_GetBuildUpCost",           "BTL_GetValets",
+    "BTL_GetZakoLevel",             "BTL_ResetDisableZako",
+    "BTL_TryAddValetYourikiRank",   "BTL_TrySetValetYourikiRank",
+    "_BTL_GetDungeonReminiscences", "_BTL_GetReminiscenceNumbers",
+    "_DAT_Camp",
+};
+
+std::vector<Declared> AllDeclared()
+{
+    std::vector<Declared> all(std::begin(kDeclared), std::end(kDeclared));
+    all.insert(all.end(), std::begin(kDeclaredOutsideTheList), std::end(kDeclaredOutsideTheList));
+    all.insert(all.end(), std::begin(kDeclaredTestOnly), std::end(kDeclaredTestOnly));
+    return all;
+}
+
 bool Optional(char kind) { return kind >= 'A' && kind <= 'Z'; }
 
 const char* ExpectedWord(char kind)
@@ -185,9 +218,24 @@ protected:
     {
         L_ = luaL_newstate();
         ASSERT_NE(L_, nullptr);
+        // The test-only functions are checked too, so they are registered with their switches.
+        for (const char* name : kTestSwitches) {
+            const char* value = std::getenv(name);
+            savedSwitches_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+            setenv(name, "", 1);
+        }
         registered_ = RegisterScriptInterface(L_, ScriptApiRegistrars()).names;
     }
-    void TearDown() override { lua_close(L_); }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : savedSwitches_) {
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+        lua_close(L_);
+    }
 
     // Calls the function with acceptable values for the first `acceptable` declared arguments,
     // then a table when `withTable` is set; answers the error raised, or "no error".
@@ -214,6 +262,7 @@ protected:
 
     lua_State* L_ = nullptr;
     std::vector<std::string> registered_;
+    std::vector<std::pair<const char*, std::optional<std::string>>> savedSwitches_;
 };
 
 TEST_F(ScriptArgumentChecks, TheTableNamesEveryListedFunctionOnce)
@@ -231,16 +280,32 @@ TEST_F(ScriptArgumentChecks, TheTableNamesEveryListedFunctionOnce)
     EXPECT_EQ(declared.size(), kScriptApiFunctionCount);
 }
 
+// Every function registration hands out is a row of the tables or one that takes defaults, and
+// every row names a function that is registered.
+TEST_F(ScriptArgumentChecks, EveryRegisteredFunctionIsCheckedOrTakesDefaults)
+{
+    std::set<std::string> declared;
+    for (const Declared& function : AllDeclared())
+        EXPECT_TRUE(declared.insert(function.name).second) << function.name;
+    const std::set<std::string> registered(registered_.begin(), registered_.end());
+    for (const std::string& name : registered)
+        EXPECT_TRUE(declared.count(name) + kReadWithDefaults.count(name) == 1) << name;
+    for (const std::string& name : declared)
+        EXPECT_EQ(registered.count(name), 1u) << name << " is not registered";
+    for (const std::string& name : kReadWithDefaults)
+        EXPECT_EQ(registered.count(name), 1u) << name << " is not registered";
+}
+
 TEST_F(ScriptArgumentChecks, AWrongKindFailsAtItsPosition)
 {
-    for (const Declared& function : kDeclared)
+    for (const Declared& function : AllDeclared())
         for (std::size_t k = 0; k < function.kinds.size(); ++k)
             EXPECT_EQ(Call(function, k, true), Message(function, k + 1, "table", ExpectedWord(function.kinds[k])));
 }
 
 TEST_F(ScriptArgumentChecks, AMissingArgumentFailsAsNoObject)
 {
-    for (const Declared& function : kDeclared) {
+    for (const Declared& function : AllDeclared()) {
         std::size_t required = function.kinds.size();
         while (required > 0 && Optional(function.kinds[required - 1]))
             --required;
@@ -253,7 +318,7 @@ TEST_F(ScriptArgumentChecks, AMissingArgumentFailsAsNoObject)
 
 TEST_F(ScriptArgumentChecks, AnArgumentTooManyFails)
 {
-    for (const Declared& function : kDeclared)
+    for (const Declared& function : AllDeclared())
         EXPECT_EQ(Call(function, function.kinds.size(), true),
                   Message(function, function.kinds.size() + 1, "table", "[no object]"));
 }

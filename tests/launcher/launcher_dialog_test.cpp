@@ -79,12 +79,57 @@ TEST_F(LauncherDialog, StartWaitsForTheArchiveIndexes)
     EXPECT_EQ(readyText, SystemTextOf(89));
 }
 
+TEST_F(LauncherDialog, TheTabsHaveTheFocusWhenTheLauncherOpens)
+{
+    int focus = 0;
+    win::PushDialogAnswer([&](HWND dialog) {
+        focus = win::GetDlgItemFocus(dialog);
+        win::PressDialogButton(dialog, IDCANCEL);
+    });
+    RunLauncher();
+    EXPECT_EQ(focus, rothmel::launcher::kTabControl);
+}
+
 TEST_F(LauncherDialog, CancelAndTheCloseBoxEndTheProgram)
 {
     win::PushDialogAnswer([](HWND dialog) { win::PressDialogButton(dialog, IDCANCEL); });
     EXPECT_EQ(RunLauncher(), 2);
     win::PushDialogAnswer([](HWND dialog) { win::SendMessage(dialog, WM_CLOSE, 0, 0); });
     EXPECT_EQ(RunLauncher(), 2);
+}
+
+// Without a display mode the start asks first, on the settings tab: No leaves the launcher
+// open there, Yes starts anyway.
+TEST_F(LauncherDialog, StartWithoutADisplayModeAsksAndNoStaysInTheLauncher)
+{
+    // A desktop too small for any window, in a format no device shows, lists no display mode.
+    setup_.options->desktop = D3DDISPLAYMODE{320, 200, 60, D3DFMT_UNKNOWN};
+    bool noModes = false;
+    int tabAfterNo = -1;
+    bool openAfterNo = false;
+    win::PushDialogAnswer([&](HWND dialog) {
+        MakeReady(dialog);
+        noModes = rothmel::launcher::DisplayLists().shown.empty();
+        win::PushMessageBoxAnswer(IDNO);
+        win::PressDialogButton(dialog, rothmel::launcher::kLauncherStartButton);
+        tabAfterNo = win::GetTabSelection(dialog, rothmel::launcher::kTabControl);
+        openAfterNo = CurrentLauncherPage() != nullptr;
+        win::PushMessageBoxAnswer(IDYES);
+        win::PressDialogButton(dialog, rothmel::launcher::kLauncherStartButton);
+    });
+    EXPECT_EQ(RunLauncher(), 1) << "Yes starts";
+    ASSERT_TRUE(noModes);
+    EXPECT_TRUE(openAfterNo) << "No leaves the launcher open";
+    EXPECT_EQ(tabAfterNo, 1) << "on the settings tab";
+    const std::vector<win::message_box_t> boxes = win::TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const win::message_box_t& box : boxes) {
+        EXPECT_EQ(box.text, SystemTextOf(197));
+        EXPECT_EQ(box.caption, SystemTextOf(236));
+        EXPECT_EQ(box.icon, win::box_icon_t::warning);
+        ASSERT_EQ(box.buttons.size(), 2u);
+        EXPECT_TRUE(box.buttons[1].isDefault) << "No is the default";
+    }
 }
 
 TEST_F(LauncherDialog, NetworkOffStartsAtOnceWithoutALogin)
@@ -152,6 +197,55 @@ TEST_F(LauncherDialog, StartWaitsOneSecondForALoginStillRunningThenStarts)
     rothmel::launcher::OnlineAddresses() = {};
     rothmel::app::LauncherSettings().connectNetwork = 0;
     rothmel::net::SetHttpTransport({});
+}
+
+// A port nobody listens on: a login test against it fails at once.
+int RefusingPort()
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(socket);
+    return ntohs(address.sin_port);
+}
+
+// A login the start runs that fails asks whether to start without it: No leaves the launcher
+// open, Yes starts.
+TEST_F(LauncherDialog, AFailedLoginAsksAndNoStaysInTheLauncher)
+{
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+    rothmel::launcher::OnlineAddresses().infoService = "https://127.0.0.1:" + std::to_string(RefusingPort()) + "/";
+    rothmel::app::LauncherSettings().connectNetwork = 1;
+    rothmel::launcher::StoreAccount({"player", "secret"});
+    bool openAfterNo = false;
+    win::PushDialogAnswer([&](HWND dialog) {
+        MakeReady(dialog);
+        win::PushMessageBoxAnswer(IDNO);
+        win::PressDialogButton(dialog, rothmel::launcher::kLauncherStartButton);
+        openAfterNo = CurrentLauncherPage() != nullptr;
+        win::PushMessageBoxAnswer(IDYES);
+        win::PressDialogButton(dialog, rothmel::launcher::kLauncherStartButton);
+    });
+    EXPECT_EQ(RunLauncher(), 1) << "Yes starts without the login";
+    EXPECT_TRUE(openAfterNo) << "No leaves the launcher open";
+    EXPECT_FALSE(rothmel::launcher::LoggedIn());
+    const std::vector<win::message_box_t> boxes = win::TakeShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const win::message_box_t& box : boxes) {
+        EXPECT_EQ(box.text, SystemTextOf(171));
+        EXPECT_EQ(box.caption, SystemTextOf(235));
+        EXPECT_EQ(box.icon, win::box_icon_t::warning);
+        ASSERT_EQ(box.buttons.size(), 2u);
+        EXPECT_TRUE(box.buttons[1].isDefault) << "No is the default";
+    }
+    rothmel::launcher::EndLoginTest();
+    rothmel::launcher::ClearStoredAccount();
+    rothmel::launcher::OnlineAddresses() = {};
+    rothmel::app::LauncherSettings().connectNetwork = 0;
 }
 
 TEST_F(LauncherDialog, InformationPageShowsTheLocalPageWithQueryAndTitle)

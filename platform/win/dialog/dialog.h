@@ -139,6 +139,11 @@ bool EnableDlgItem(HWND dialog, int id, bool enabled);
 bool IsDlgItemEnabled(HWND dialog, int id);
 bool ShowDlgItem(HWND dialog, int id, bool visible);
 bool IsDlgItemVisible(HWND dialog, int id);
+// Gives the control the keyboard focus; Enter still presses the default button unless the
+// control takes Enter itself (a text).
+bool SetDlgItemFocus(HWND dialog, int id);
+// The control the procedure last gave the focus, 0 when none.
+int GetDlgItemFocus(HWND dialog);
 // Moves a control by pixels (dialog units times the font's size, as the backend places it).
 bool OffsetDlgItem(HWND dialog, int id, int dx, int dy);
 RECT GetDlgItemRect(HWND dialog, int id);  // dialog units, empty without the control

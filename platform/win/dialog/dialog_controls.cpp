@@ -128,6 +128,22 @@ bool IsDlgItemEnabled(HWND dialog, int id)
     return control && control->enabled;
 }
 
+bool SetDlgItemFocus(HWND dialog, int id)
+{
+    const auto [state, control] = Find(dialog, id);
+    if (!control)
+        return false;
+    state->focus = id;
+    ActiveBackend().focus_changed(*state, *control);
+    return true;
+}
+
+int GetDlgItemFocus(HWND dialog)
+{
+    const dialog_state_t* state = dialog_detail::LiveDialog(dialog);
+    return state ? state->focus : 0;
+}
+
 bool ShowDlgItem(HWND dialog, int id, bool visible)
 {
     return Change(Find(dialog, id), [&](control_state_t& c) { c.visible = visible; });

@@ -735,6 +735,12 @@ public:
         }
     }
 
+    void focus_changed(dialog_state_t&, control_state_t& control) override
+    {
+        if (control.widget)
+            gtk_widget_grab_focus(GTK_WIDGET(control.widget));
+    }
+
     void state_changed(dialog_state_t& dialog, control_state_t& control) override
     {
         SyncState(control);

@@ -64,6 +64,7 @@ struct dialog_state_t {
     void* window = nullptr;  // the backend's window
     void* layout = nullptr;  // the backend's container of the controls
     std::vector<timer_state_t> timers;
+    int focus = 0;  // the control the procedure gave the focus; 0 while it gave none
     const dialog_template_t* source = nullptr;  // the template it was made from (top dialogs)
     // Pages: their parent, and the place of their controls in the parent (dialog units).
     dialog_state_t* parent = nullptr;
@@ -128,6 +129,8 @@ public:
     // Checked, enabled, shown, placed and sized, the slider's range and position, items and
     // selection, the picture.
     virtual void state_changed(dialog_state_t& dialog, control_state_t& control) = 0;
+    // The procedure gave the control the keyboard focus.
+    virtual void focus_changed(dialog_state_t& dialog, control_state_t& control) = 0;
     // A page inside its parent's window, and its removal.
     virtual void show_page(dialog_state_t& page) = 0;
     virtual void hide_page(dialog_state_t& page) = 0;

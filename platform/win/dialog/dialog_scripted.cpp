@@ -81,6 +81,7 @@ public:
     }
     int box_room(dialog_state_t&, control_state_t&, int heightPixels) override { return heightPixels; }
     void state_changed(dialog_state_t&, control_state_t&) override {}
+    void focus_changed(dialog_state_t&, control_state_t&) override {}
     void show_page(dialog_state_t&) override {}
     void hide_page(dialog_state_t&) override {}
     void timer_set(dialog_state_t&, dialog_detail::timer_state_t& timer) override { timer.due = clock + timer.interval; }

@@ -1,10 +1,15 @@
 // The store's script functions as scripts call them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "script/host/script_engine.h"
 #include "script/bindings/store_api.h"
 #include "script/script_test_support.h"
 #include "zentlib/data/data_fixture.h"
+#include "zentlib/data/record_fields.h"
+#include "zentlib/data/table_lookups.h"
+#include "zentlib/store/chance_rules.h"
 #include "zentlib/store/game_reset.h"
 #include "zentlib/store/item_container.h"
 #include "zentlib/store/item_lists.h"
@@ -19,6 +24,8 @@ constexpr std::int32_t kCoat = 0x2a000101;
 constexpr std::int32_t kCharm = 0x00000102;  // lost on defeat, counted
 constexpr std::int32_t kCape = 0x2a000102;   // lost on defeat
 constexpr std::int32_t kValet = 0x01000101;
+constexpr std::int32_t kHero = 10;
+constexpr std::int32_t kHeroGrowth = 5;
 
 class StoreApiTest : public ScriptTest {
 protected:
@@ -46,10 +53,21 @@ protected:
         auto valet = rothmel::test::blank<rothmel::info::unitinf_t>();
         valet.id = kValet;
         valet.type = 1;
-        const rothmel::test::bytes_t table = rothmel::test::fld1_of(std::vector{herb, charm, valet, coat, cape});
+        // The hero grows one HP per level and level number, so its HP follows the level it is given.
+        auto hero = rothmel::test::blank<rothmel::info::unitinf_t>();
+        hero.id = kHero;
+        rothmel::fields::write_at(hero, 40, kHeroGrowth);
+        rothmel::fields::write_at(hero, 44, 200.0f);
+        auto growth = rothmel::test::blank<rothmel::info::growinf_t>();
+        growth.id = kHeroGrowth;
+        rothmel::fields::write_at(growth, 40, 1.0);
+        const rothmel::test::bytes_t table = rothmel::test::fld1_of(std::vector{herb, charm, valet, coat, cape, hero});
+        const rothmel::test::bytes_t growths = rothmel::test::fld1_of(std::vector{growth});
         std::filesystem::create_directories(std::filesystem::path(folder_) / "data");
         std::ofstream(std::filesystem::path(folder_) / "data" / "btUnit.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+        std::ofstream(std::filesystem::path(folder_) / "data" / "btGrow.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(growths.data()), static_cast<std::streamsize>(growths.size()));
         rothmel::ResetGameData();
         Start();
     }
@@ -142,6 +160,21 @@ TEST_F(StoreApiTest, WrongArgumentsRaiseTheFunctionsError)
     EXPECT_NE(Eval("return DAT_LostItem(1)").find("error in function 'DAT_LostItem'"), std::string::npos);
     EXPECT_NE(Eval("return DAT_Equip()").find("error in function 'DAT_Equip'"), std::string::npos);
     EXPECT_NE(Eval("return DAT_HasStorage(1, 2)").find("error in function 'DAT_HasStorage'"), std::string::npos);
+}
+
+// The largest level a script can ask for is capped before the HP grows to it: the call answers at
+// once with the levels at their caps, the hero's HP that of the capped level.
+TEST_F(StoreApiTest, TestStatusAtTheLargestLevelStopsAtTheCaps)
+{
+    ASSERT_EQ(Eval("return (BTL_AddValet(" + std::to_string(kValet) + "))"), std::to_string(kValet));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Eval("_BTL_TestStatus(2147483647, 1, 0, 0, 0, 0, 0, 2147483647, 1) return 1"), "1");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(Eval("return BTL_GetPlayerLevel()"), "100");
+    EXPECT_EQ(rothmel::status_instance().get().hp,
+              rothmel::stats_at_level(100, false, false, false, *rothmel::find_unitinf(kHero))[0]);
+    EXPECT_EQ(Eval("local v = " + std::to_string(kValet) + " return BTL_GetValetLevel(v) == _BTL_GetValetMaxLevel(v)"),
+              "true");
 }
 
 TEST_F(StoreApiTest, ShortcutsStoreThePairTheObjectsKindGives)

@@ -12,6 +12,7 @@
 #include "base/file_names.h"
 #include "script/host/script_variables.h"
 #include "system/menus/sysmenus_fixture.h"
+#include "system/saves/save_game.h"
 #include "zentlib/data/tagged_writer.h"
 #include "zentlib/store/save_document.h"
 #include "zentlib/store/save_file.h"
@@ -146,6 +147,41 @@ TEST_F(ImportMenuTest, ASiblingSaveTakenInABattleShowsDisabledAndCannotBeChosen)
     EXPECT_EQ(Top<direct_import_menu_t>(), menu) << "the screen stays open";
     Decide(4);
     EXPECT_EQ(GetVar("Result"), 4);
+}
+
+// The screen shows the sibling's normal and auto slots; having no interrupt slot, a sibling save
+// in slot 110 does not count as existing.
+TEST_F(ImportMenuTest, OnlyTheSlotsOfTheScreenCountAsExisting)
+{
+    WriteSibling(105, u"Auto");
+    WriteSibling(110, u"Interrupted");
+    ASSERT_TRUE(OpenImportMenu(CurrentLanguageCode()));
+    direct_import_menu_t* menu = Top<direct_import_menu_t>();
+    ASSERT_NE(menu, nullptr);
+    saves::slot_record_t record;
+    EXPECT_TRUE(menu->get_slot_record(105, record));
+    EXPECT_FALSE(menu->get_slot_record(110, record));
+    EXPECT_FALSE(menu->panel(110)->exists);
+}
+
+// A panel's thumbnail is the picture in the sibling's save folder, not the own folder's picture
+// of the same slot.
+TEST_F(ImportMenuTest, APanelShowsTheSiblingsPictureOfTheSlot)
+{
+    WriteSibling(3, u"Sibling");
+    WriteSibling(4, u"Without picture");
+    ASSERT_TRUE(saves::Slots().WriteSnapshot(3, saves::test::SmallBitmap(), u"Sibling's screen", 1));
+    std::u16string siblingPicture = SiblingPath(3).u16string();
+    siblingPicture.replace(siblingPicture.rfind(u'.'), std::u16string::npos, u".bmp");
+    ASSERT_TRUE(saves::Slots().storage().CopyFile(siblingPicture, saves::Slots().SlotPictureName(3)));
+    ASSERT_TRUE(saves::Slots().WriteSnapshot(3, saves::test::SmallBitmap(), u"Own screen", 0));
+    ASSERT_TRUE(saves::Slots().WriteSnapshot(4, saves::test::SmallBitmap(), u"Own screen", 0));
+    ASSERT_TRUE(OpenImportMenu(CurrentLanguageCode()));
+    direct_import_menu_t* menu = Top<direct_import_menu_t>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->panel(3)->snapshot_caption, u"Sibling's screen");
+    EXPECT_TRUE(menu->panel(3)->snapshot_flag);
+    EXPECT_TRUE(menu->panel(4)->snapshot_caption.empty()) << "the own folder's picture is not the sibling's";
 }
 
 }  // namespace

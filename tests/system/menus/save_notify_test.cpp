@@ -2,6 +2,8 @@
 // script table system_voice change, and the texts filled from translated data.
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
+#include "platform/win/window_system.h"
 #include "script/host/script_variables.h"
 #include "system/menus/expected_format.h"
 #include "system/menus/menu_entry_points.h"
@@ -155,6 +157,31 @@ TEST_F(SaveNotifyTest, LoadGameFileMinusOneIsTheCurrentAutoSlot)
     EXPECT_EQ(ResolveAutoSlot(7), 7);
     EXPECT_EQ(ResolveAutoSlot(-2), -2) << "only -1 means the auto slot";
     EXPECT_EQ(SlotCommandParameter(false, ResolveAutoSlot(-2), 0), 0u);
+}
+
+// Through the script call: -1 posts the load of the newest auto slot, -2 the empty command 0.
+TEST_F(SaveNotifyTest, LoadGameFileFromAScriptTakesOnlyMinusOneForTheAutoSlot)
+{
+    WriteSave(103, 9, u"Newest auto");
+    saves::Slots().current_auto_slot = -1;
+    const struct {
+        const char* call;
+        WPARAM posted;
+    } cases[] = {
+        {"_LoadGameFile(-2, 0)", 0},
+        {"_LoadGameFile(-1, 0)", 40200 + 103},
+        {"_LoadGameFile(7, 0)", 40200 + 7},
+    };
+    MSG msg;
+    while (win::PeekMessage(msg, mainWindow, 0, 0, PM_REMOVE)) {
+    }
+    for (const auto& c : cases) {
+        ASSERT_EQ(Eval(std::string(c.call) + " return 1"), "1") << c.call;
+        std::vector<WPARAM> commands;
+        while (win::PeekMessage(msg, mainWindow, 0, 0, PM_REMOVE))
+            if (msg.message == WM_COMMAND) commands.push_back(msg.wParam);
+        EXPECT_EQ(commands, std::vector<WPARAM>{c.posted}) << c.call;
+    }
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ protected:
     }
     slot_panel_t Panel(int slot, std::int16_t kind = kNormalSlot)
     {
-        return BuildSlotPanel(slot, kind, saves::Slots().Record(slot), saves::Slots().Record(slot).exists, true, true,
-                              kWesternPage);
+        return BuildSlotPanel(slot, kind, saves::Slots().Record(slot), saves::Slots().Record(slot).exists, true,
+                              saves::Slots().SlotPictureName(slot), kWesternPage);
     }
     // A picture of the older tag version naming tagSlot, whose caption field holds narrow text,
     // as the picture of slot.
@@ -166,6 +166,35 @@ TEST_F(SlotPanelTest, AThumbnailTextureIsMadeWithMipLevelsAndTheLayersCountIsRes
         ASSERT_NE(panel.thumbnail->Texture2D(), nullptr);
         EXPECT_EQ(panel.thumbnail->Texture2D()->GetLevelCount(), 3u);
     }
+    D3D_DestroyApplication();
+    rothmel::gfx::SetBackendFactory({});
+}
+
+// The bin is drawn as it is, and lit while a dragged panel hovers over it.
+TEST_F(SlotPanelTest, TheBinIsLitWhileHoveredOver)
+{
+    const rothmel::gfx::recording_setup_t setup = rothmel::gfx::UseRecordingBackend();
+    ASSERT_EQ(D3D_CreateApplication(false), 1);
+    D3DPRESENT_PARAMETERS params = rothmel::test::SmallWindowParams(64, 64);
+    ASSERT_EQ(D3DApp::SetDevice(&params, D3DDEVTYPE_HAL), D3D_OK);
+    const std::vector<std::uint8_t> picture = saves::test::SmallBitmap();
+    D3DTexture* bin = nullptr;
+    ASSERT_TRUE(SUCCEEDED(D3D_CreateTextureFromMemory(picture.data(), static_cast<std::uint32_t>(picture.size()), &bin,
+                                                      D3DFMT_UNKNOWN)));
+    struct vertex_t {
+        float x, y, z, rhw;
+        D3DCOLOR colour;
+        float u, v;
+    };
+    for (const bool hovered : {false, true}) {
+        DrawBin(bin, {0, 0, 16, 16}, hovered);
+        const rothmel::gfx::recorded_draw_t& draw = setup.log->draws.back();
+        EXPECT_EQ(draw.textures[0], bin->texture);
+        EXPECT_EQ(reinterpret_cast<const vertex_t*>(draw.vertices.data())->colour,
+                  hovered ? kBinHoverTint : 0xFFFFFFFFu)
+            << hovered;
+    }
+    bin->Release();
     D3D_DestroyApplication();
     rothmel::gfx::SetBackendFactory({});
 }
