@@ -211,8 +211,8 @@ const kind_case_t kKindCases[] = {
     {64, {"use user u1 skill 0x0300023a", "subject unit u0 race 0x01000001 result 2",
           "subject unit u1 race 0x010001aa result 2", "begin_hug_so", "actor_condition_so", "actor_condition_so",
           "conditions u1 0x24000041 turns 10\n"}},
-    // The thief takes the row's 25 gold of the party's 100, then keeps away from the hero.
-    {62, {"use user u1 skill 0x030000d1", "subject unit u0 race 0x01000001 result 2", "25 gold was taken!", "turnend_t",
+    // The purse snatcher takes the row's 25 gold of the party's 100, then keeps away from the hero.
+    {62, {"use user u1 skill 0x0300023b", "subject unit u0 race 0x01000001 result 2", "25 gold was taken!", "turnend_t",
           "move_t unit u1"}},
     // The sower lays a sixteenth of the 48 floor cells, three traps, at each of its two uses.
     {63, {"use user u1 skill 0x0300022d", "Trap Sower[] sowed traps across the floor.",
