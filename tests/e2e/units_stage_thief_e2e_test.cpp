@@ -1,9 +1,9 @@
 // The thief of the units stage: with ROTHMEL_TEST_STAGE=battle-view:units the party sets out with
 // two herbs in its bag, and a thief stands in the player's room, where the walk into the next
 // room starts. The player waits; the thief comes, steals a herb from the bag (the battle log names
-// it, the bag holds one piece less) and then runs: over the turns the player waits on, its logged
-// cell gets farther from the player's and its figure leaves the place it stole from. Nothing is
-// logged as an error.
+// it, the bag holds one piece less). A robbed thief runs with its loot only while no boss stands:
+// the view's boss stands in the far room, so every enemy fights, and over the turns the player
+// waits on the thief keeps beside him. Nothing is logged as an error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,13 +20,9 @@ using namespace e2e;
 
 constexpr unsigned kUnitsThiefRecord = 0x010001a0;
 constexpr const char* kHerbStolenLine = "Healing Herb[] was stolen!";
-// Turns the player waits for the thief to come and steal, and then to watch it run.
+// Turns the player waits for the thief to come and steal, and then to watch it stay.
 constexpr int kThiefWaits = 12;
 constexpr int kThiefRunTurns = 4;
-// Half the side of the square around the thief's place in the window, and the pixels its figure
-// changes there when it goes.
-constexpr int kUnitsThiefAround = 60;
-constexpr std::size_t kUnitsThiefFigurePixels = 300;
 
 // The thief whose latest logged place is nearest the player.
 std::optional<unit_place_t> NearestThief(const game_home_t& home, const logged_cell_t& player)
@@ -63,7 +59,7 @@ int ThiefApartFromPlayer(const unit_place_t& place, const logged_cell_t& player)
     return CellsApart({place.cell_x, place.cell_z}, player);
 }
 
-TEST(UnitsStageThief, TheThiefStealsAHerbFromTheBagAndRunsFromThePlayer)
+TEST(UnitsStageThief, TheThiefStealsAHerbFromTheBagAndFightsOnWhileTheBossStands)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:units"}}, "units");
@@ -82,21 +78,16 @@ TEST(UnitsStageThief, TheThiefStealsAHerbFromTheBagAndRunsFromThePlayer)
     EXPECT_GT(CountLogged(home, "TestStage: units the bag holds 1 pieces"), 0u) << home.log_bytes();
     const logged_cell_t player = *PlayerCell(home);
     const unit_place_t robbed_from = *ThiefLatestPlace(home, thief);
-    const rothmel::image::image_t robbed = WindowPicture(window);
+    const int beside = ThiefApartFromPlayer(robbed_from, player);
+    EXPECT_EQ(beside, 1) << "the thief stole from beside the player";
 
-    // It runs: each turn the player waits it stands no nearer, and in the end farther.
-    int apart = ThiefApartFromPlayer(robbed_from, player);
+    // While the boss stands it does not run with the herb: each turn the player waits, it is as
+    // near as when it stole.
     for (int turn = 0; turn < kThiefRunTurns; ++turn) {
         ASSERT_TRUE(PressAndPlay(home, window, "space", kUnitsPlayerLine)) << home.log_bytes();
-        const int now = ThiefApartFromPlayer(*ThiefLatestPlace(home, thief), *PlayerCell(home));
-        EXPECT_GE(now, apart) << "turn " << turn << "\n" << home.log_bytes();
-        apart = now;
+        EXPECT_EQ(ThiefApartFromPlayer(*ThiefLatestPlace(home, thief), *PlayerCell(home)), beside)
+            << "turn " << turn << "\n" << home.log_bytes();
     }
-    EXPECT_GT(apart, ThiefApartFromPlayer(robbed_from, player)) << home.log_bytes();
-    const rothmel::image::image_t ran = WindowPicture(window);
-    EXPECT_GT(DifferingNear(robbed, ran, robbed_from.screen_x, robbed_from.screen_y, kUnitsThiefAround), kUnitsThiefFigurePixels)
-        << "the thief's figure is still where it stole, " << robbed_from.screen_x << "," << robbed_from.screen_y;
-
     for (const std::string& line : home.log_lines())
         EXPECT_EQ(line.find("): error:"), std::string::npos) << line;
     CloseAndConfirmQuit(game, window);

@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "battle/demo_battle_fixture.h"
+#include "battle/logic/actions/action_kinds.h"
 #include "tools/battlesim/battle_dump.h"
 #include "tools/battlesim/scenario.h"
 
@@ -289,6 +291,20 @@ const kind_case_t kKindCases[] = {
     {90, {"skill 0x0300021b", "discard_object_t<4>", "Ribane[] set traps ahead.", "floor object 0x2b000001 cell 40\n"}},
     {91, {"skill 0x03000210", "subject unit u1 race 0x01000102 result 2 strike -1 down 0 down_text 0x00000000 counter 0\n"}},
 };
+
+// A kind added to the factory, or one it makes on a fixed row, comes with its scenario and case.
+TEST(KindScenarios, EveryKindTheFactoryMakesHasItsScenarioAndCase)
+{
+    std::set<int> cased;
+    for (const kind_case_t& c : kKindCases)
+        cased.insert(c.kind);
+    for (const auto table : {logic::action_kind_table(), logic::fixed_action_kind_table()})
+        for (const logic::action_kind_t& entry : table) {
+            EXPECT_TRUE(cased.contains(entry.kind)) << "kind " << entry.kind << " has no case";
+            EXPECT_TRUE(std::filesystem::exists(kKinds / ("kind-" + std::to_string(entry.kind) + ".json")))
+                << "kind " << entry.kind << " has no scenario";
+        }
+}
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindScenario, ::testing::ValuesIn(kKindCases),
                          [](const ::testing::TestParamInfo<kind_case_t>& info) {
