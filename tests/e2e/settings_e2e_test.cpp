@@ -14,7 +14,7 @@ using namespace e2e;
 // tab row, the slider spans 175 pixels from x 255.
 constexpr int kSliderLeft = 255;
 constexpr int kSliderWidth = 175;
-constexpr int kSliderY = 133;
+constexpr int kSliderY = 147;
 constexpr int kSoundTabX = 30;
 constexpr int kDialogTabRowY = 20;
 
@@ -114,10 +114,11 @@ int DarkPixelsIn(const window_pixels_t& pixels, int left, int top, int right, in
     return dark;
 }
 
-// The sound page's rows in the dialog's pixels: the voices row's "Min" caption, and below it the
-// room of the background voices' row, which the demo has none of.
-constexpr int kVoicesMinLeft = 228, kVoicesMinTop = 212, kVoicesMinRight = 256, kVoicesMinBottom = 232;
-constexpr int kEmptyRowLeft = 225, kEmptyRowTop = 250, kEmptyRowRight = 470, kEmptyRowBottom = 285;
+// The sound page's rows in the dialog's pixels, spread over the room of the background voices'
+// row, which the demo has none of: the voices row's "Min" caption, and below it what is left of
+// that room.
+constexpr int kVoicesMinLeft = 228, kVoicesMinTop = 245, kVoicesMinRight = 256, kVoicesMinBottom = 265;
+constexpr int kEmptyRowLeft = 225, kEmptyRowTop = 278, kEmptyRowRight = 470, kEmptyRowBottom = 310;
 // The system page's tab, and its drive list's arrow at the right end of the list's box.
 constexpr int kSystemTabX = 315;
 constexpr int kDriveArrowLeft = 120, kDriveArrowTop = 195, kDriveArrowRight = 145, kDriveArrowBottom = 210;

@@ -1,7 +1,8 @@
 // The thief on the skills stage: with ROTHMEL_TEST_STAGE=battle-view:skills the thief steals one
-// of the bag's potions from the hero, then takes turns of its own, its AI deciding: its loot holds
-// it back from fighting, so it keeps away, each turn farther from the hero, and its figure leaves
-// the place it stole from. Nothing is logged as an error or a warning.
+// of the bag's potions from the hero, then takes turns of its own, its AI deciding. Its loot would
+// hold it back from fighting, but while a living boss stands every enemy fights, loot or not, and
+// the view's boss stands: the thief comes back at the hero, each turn no farther from him, and its
+// figure leaves the place it stole from. Nothing is logged as an error or a warning.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -82,7 +83,7 @@ bool SkillsLogSays(const game_home_t& home, const std::string& text)
     return false;
 }
 
-TEST(SkillsStageThief, TheThiefStealsAPotionFromTheBagAndKeepsAwayFromTheHero)
+TEST(SkillsStageThief, TheThiefStealsAPotionFromTheBagAndFightsOnWhileTheBossStands)
 {
     game_home_t home;
     game_t game(home, {{"ROTHMEL_TEST_BOX_ANSWERS", ""}, {"ROTHMEL_TEST_STAGE", "battle-view:skills"}}, "skills");
@@ -97,24 +98,22 @@ TEST(SkillsStageThief, TheThiefStealsAPotionFromTheBagAndKeepsAwayFromTheHero)
     EXPECT_TRUE(WaitUntil(10s, [&] { return SkillsLogSays(home, "Fragile Potion[] was stolen!"); })) << home.log_bytes();
     EXPECT_GT(CountLogged(home, "TestStage: skills the bag holds 2 pieces"), 0u) << home.log_bytes();
 
-    // Its own turns: every one leaves it no nearer the hero, and it ends farther than it stole.
+    // Its own turns: every one leaves it no farther from the hero, and it ends nearer than it stole.
     ASSERT_TRUE(WaitUntil(60s, [&] { return ThiefTurns(home, thief).size() >= kThiefOwnTurns; })) << home.log_bytes();
     const std::vector<thief_turn_t> turns = ThiefTurns(home, thief);
     const thief_turn_t& first = turns.front();
     const thief_turn_t& last = turns[kThiefOwnTurns - 1];
     for (std::size_t i = 0; i < kThiefOwnTurns; ++i) {
         SCOPED_TRACE("turn " + std::to_string(i));
-        EXPECT_GE(turns[i].distance_after, turns[i].distance_before);
+        EXPECT_LE(turns[i].distance_after, turns[i].distance_before);
         if (i > 0) {
             EXPECT_EQ(turns[i].from_x, turns[i - 1].to_x);
             EXPECT_EQ(turns[i].from_z, turns[i - 1].to_z);
-            EXPECT_LE(turns[i].keeps_away, turns[i - 1].keeps_away) << "keeping away only runs down";
         }
     }
-    EXPECT_GT(last.distance_after, first.distance_before) << home.log_bytes();
-    EXPECT_EQ(first.keeps_away, 9) << "its first turn, in sight of the hero, spends one of the theft's ten";
+    EXPECT_LT(last.distance_after, first.distance_before) << home.log_bytes();
 
-    // The picture: its figure left the cell it stole from and stands where its run ended.
+    // The picture: its figure left the cell it stole from and stands where its turns ended.
     std::optional<unit_place_t> start;
     std::optional<unit_place_t> end;
     ASSERT_TRUE(WaitUntil(30s, [&] {
@@ -126,7 +125,7 @@ TEST(SkillsStageThief, TheThiefStealsAPotionFromTheBagAndKeepsAwayFromTheHero)
     EXPECT_GT(DifferingNear(stolen, ran, start->screen_x, start->screen_y, kThiefAround), kThiefFigurePixels)
         << "the figure is still where it stole, " << start->screen_x << "," << start->screen_y;
     EXPECT_GT(DifferingNear(stolen, ran, end->screen_x, end->screen_y, kThiefAround), kThiefFigurePixels)
-        << "no figure where the run ended, " << end->screen_x << "," << end->screen_y;
+        << "no figure where its turns ended, " << end->screen_x << "," << end->screen_y;
 
     EXPECT_EQ(ErrorOrWarningLines(home), std::vector<std::string>{});
     CloseAndConfirmQuit(game, window);
