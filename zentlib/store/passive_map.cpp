@@ -1,5 +1,4 @@
 #include "zentlib/store/passive_map.h"
-#include "zentlib/store/worn_figures.h"
 
 #include <algorithm>
 #include <set>
@@ -364,12 +363,6 @@ bool matches_signed_triplet(const std::array<std::int32_t, 3>& slots, const std:
             return false;
     }
     return true;
-}
-
-stat_block_t sum_passive_bonuses(const stat_block_t& base, std::int32_t owner, const item_container_t& items,
-                                 const item_t* candidate, bool replace)
-{
-    return set_bonus_of(base, owner, worn_pieces(owner, items, candidate, replace));
 }
 
 }  // namespace rothmel

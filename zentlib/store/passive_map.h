@@ -98,9 +98,5 @@ double valet_first_stat_with_passives(std::int32_t id, double base, std::int32_t
 
 // A parameter 0 matches anything, p > 0 only slot = p, p < 0 only slot != |p|.
 bool matches_signed_triplet(const std::array<std::int32_t, 3>& slots, const std::array<std::int32_t, 3>& params);
-// The kind-60 set bonus of what the owner wears (with the candidate left out, or put in place
-// of the worn item of its type with replace) in out[1].
-stat_block_t sum_passive_bonuses(const stat_block_t& base, std::int32_t owner, const item_container_t& items,
-                                 const item_t* candidate, bool replace);
 
 }  // namespace rothmel
