@@ -272,9 +272,9 @@ win::dialog_template_t MakeGraphicsWarning(int language)
     return builder_t(language, 382, 120)
         .fontSize(10)
         .add(kGraphicsWarningText, K::static_text,
-             {u"OpenGL 3.3 is not available on this computer, so some scenes may not be shown correctly.\r\n"
+             {u"OpenGL 3.3 is not available on this computer. The game needs it and may not start.\r\n"
               u"Updating the graphics driver may help.",
-              u"OpenGL 3.3を利用できないため、一部のシーンで正常に表示できない可能性があります。\r\n"
+              u"OpenGL 3.3を利用できません。ゲームに必要なため、起動できない可能性があります。\r\n"
               u"グラフィックドライバを更新してください。"},
              7, 7, 368, 59)
         .add(kGraphicsPlayAnyway, K::button, {u"Play the game anyway", u"このままゲームをプレイする"}, 7, 68, 368, 18,
