@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t minimum_save_file = 12;
 // Enough of a save file for its header's compressed bytes: the directory reads no more of it.
 constexpr std::size_t save_head_read_size = 4096;
+// Far above a slot picture (a thumbnail with its tag) of any screen size.
+constexpr std::size_t snapshot_file_limit = 16u << 20;
 
 void LogDamaged(std::u16string_view path, const char* reason)
 {
@@ -399,8 +401,17 @@ std::optional<slot_snapshot_t> slot_directory_t::ReadSnapshotAt(const std::u16st
                                                                 std::uint32_t code_page)
 {
     slot_snapshot_t snapshot;
-    if (!storage_.FileTime(path) || !storage_.ReadFile(path, snapshot.picture))
+    std::uint64_t file_size = 0;
+    if (!storage_.FileTime(path) || !storage_.ReadFileHead(path, snapshot_file_limit, snapshot.picture, file_size))
         return std::nullopt;
+    // Pictures of another title's folder come from outside as well: one larger than any slot
+    // picture is not read whole.
+    if (file_size > snapshot_file_limit) {
+        if (damaged_pictures_logged_.insert(path).second)
+            DebugPrintf("saveload: %s: larger than any slot picture; the slot shows none",
+                        platform::ToHostPath(path).c_str());
+        return std::nullopt;
+    }
     const auto tag = ReadPanelSnapshotTag(snapshot.picture, static_cast<std::uint32_t>(slot), code_page);
     if (tag && DecodeSnapshotPixels(snapshot.picture)) {
         snapshot.tag = *tag;

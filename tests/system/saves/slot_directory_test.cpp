@@ -167,6 +167,19 @@ TEST_F(SlotDirectoryTest, AForcedRefreshSeesSavesAddedRemovedAndRewrittenOnDisk)
     EXPECT_FALSE(directory_->Record(4).exists) << "a folder is no save";
 }
 
+// A picture grown past any slot picture's size is refused with a line, not read whole.
+TEST_F(SlotDirectoryTest, APictureLargerThanAnySlotPictureIsNoPicture)
+{
+    WritePicture(2);
+    EXPECT_TRUE(directory_->ReadSnapshot(2, 1252));
+    std::filesystem::resize_file(folder_ / "save003.bmp", std::uintmax_t{16} << 30);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(directory_->ReadSnapshot(2, 1252));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("save003.bmp: larger than any slot picture"), std::string::npos) << log;
+    EXPECT_EQ(storage_.whole_reads, 0);
+}
+
 TEST_F(SlotDirectoryTest, ADamagedOrForeignPictureIsNoPictureLoggedOnce)
 {
     WritePicture(2);
