@@ -284,24 +284,6 @@ void ShowPicture(control_state_t& control)
     g_object_unref(image);
 }
 
-// A default button that starts disabled (a Start that waits for data) could not take the focus
-// when the dialog opened, which went to the first other button instead; Enter would press that.
-// Once usable it takes the default and the focus, unless the player has moved on to a text.
-void TakeDefaultFocus(control_state_t& control)
-{
-    if (control.control.kind != control_kind_t::button || !(control.control.style & BS_DEFPUSHBUTTON))
-        return;
-    GtkWidget* widget = GTK_WIDGET(control.widget);
-    GtkWidget* top = gtk_widget_get_toplevel(widget);
-    if (!GTK_IS_WINDOW(top))
-        return;
-    gtk_widget_set_can_default(widget, TRUE);
-    gtk_window_set_default(GTK_WINDOW(top), widget);
-    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top));
-    if (focus == nullptr || GTK_IS_BUTTON(focus))
-        gtk_widget_grab_focus(widget);
-}
-
 // Everything but the text: shown, usable, checked, range and position, items and selection.
 void SyncState(control_state_t& control)
 {
@@ -309,10 +291,7 @@ void SyncState(control_state_t& control)
     if (!widget)
         return;
     sync_guard_t guard;
-    const bool becomes_usable = control.enabled && !gtk_widget_get_sensitive(widget);
     gtk_widget_set_sensitive(widget, control.enabled);
-    if (becomes_usable)
-        TakeDefaultFocus(control);
     gtk_widget_set_visible(widget, control.visible);
     gtk_widget_set_no_show_all(widget, !control.visible);
     switch (control.control.kind) {
