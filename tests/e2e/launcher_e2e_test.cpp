@@ -69,9 +69,12 @@ TEST(Launcher, EnterPressesStartOnceTheDataAreReady)
     const std::string launcher = WaitForGameWindow(kStartLimit);
     ASSERT_FALSE(launcher.empty()) << game.output();
     EXPECT_TRUE(WaitUntil(kStartLimit, [&home] { return LauncherPageLogged(home); })) << game.output();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    PressKeysSlowly(launcher, {"Return"});
-    const std::string gameWindow = WaitForOtherGameWindow({launcher}, std::chrono::seconds(60));
+    // Enter does nothing while Start still waits for the data: pressed again until it starts.
+    std::string gameWindow;
+    for (int attempt = 0; attempt < 20 && gameWindow.empty(); ++attempt) {
+        PressKeysSlowly(launcher, {"Return"});
+        gameWindow = WaitForOtherGameWindow({launcher}, std::chrono::seconds(3));
+    }
     EXPECT_FALSE(gameWindow.empty()) << "Enter did not start the game\n" << game.output();
     EXPECT_EQ(CountLogged(home, "Manual: "), 0u) << "Enter opened the manual";
 }

@@ -169,7 +169,9 @@ TEST_F(StoreApiTest, TestStatusAtTheLargestLevelStopsAtTheCaps)
     ASSERT_EQ(Eval("return (BTL_AddValet(" + std::to_string(kValet) + "))"), std::to_string(kValet));
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Eval("_BTL_TestStatus(2147483647, 1, 0, 0, 0, 0, 0, 2147483647, 1) return 1"), "1");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    // Uncapped, the growth loop runs 2^31 times: minutes under the sanitizers. The bound is far
+    // above a capped run on a loaded machine and far below that.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_EQ(Eval("return BTL_GetPlayerLevel()"), "100");
     EXPECT_EQ(rothmel::status_instance().get().hp,
               rothmel::stats_at_level(100, false, false, false, *rothmel::find_unitinf(kHero))[0]);
