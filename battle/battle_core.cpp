@@ -371,13 +371,9 @@ void battle_core_t::fast_forward_presentation()
 {
     const std::shared_ptr<driver::container_t> queue = facade->get_container();
     int passes = 0;
-    for (; passes < kFastForwardPasses && !queue->engine->is_empty(); ++passes) {
-        core::frame_t frame;
-        frame.running = frame.advancing = true;
-        frame.delta = frame.elapsed = kFastForwardStep;
-        queue->engine->advance(frame);
-    }
-    if (passes == kFastForwardPasses)
+    for (bool playing = !queue->engine->is_empty(); playing && passes < kFastForwardPasses; ++passes)
+        playing = queue->drive_once(kFastForwardStep);
+    if (passes == kFastForwardPasses && !queue->engine->is_empty())
         DebugPrintf("battle: error: the set-up's presentation did not play out in %d passes", kFastForwardPasses);
 }
 
